@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/Runtime.h"
+
+#include <string_view>
+
+namespace zandrel {
+
+// Starts the game under gameDirectory, brings it to the front and ends the
+// program. When the game cannot be started, "Répertoire mal choisi ou fichier
+// absent" is shown and the program stays. A game that starts without a window
+// to bring forward ends the program all the same, silently.
+void LaunchGame(std::string_view gameDirectory, Runtime& rt);
+
+} // namespace zandrel

@@ -1,0 +1,35 @@
+#include "core/PackInstallation.h"
+
+#include "core/PackCatalogue.h"
+#include "platform/FileCopy.h"
+
+#include <exception>
+#include <string>
+
+namespace zandrel {
+
+void InstallPack(std::string_view chosenText, std::string_view gameDirectory, CurrentRecord& record, Runtime& rt)
+{
+    if (chosenText.empty()) {
+        rt.ui.MsgBox("Veuillez sélectionner un pack", vbOKOnly);
+        return;
+    }
+    try {
+        rt.file1.Open(kCatalogueName);
+        const std::string folder = std::string(gameDirectory) + "\\Data\\BFAS\\";
+        const std::string destination = folder + "MainCar7.bfa";
+        while (!rt.file1.AtEnd()) {
+            rt.file1.Input(record.varPackFile, record.varPackName);
+            if (record.varPackName != chosenText)
+                continue;
+            FileCopy(folder + record.varPackFile, destination);
+            rt.ui.MsgBox("Pack " + record.varPackName + " installé", vbOKOnly);
+        }
+        rt.file1.Close();
+    } catch (const std::exception&) {
+        rt.ui.MsgBox("Problème lors de la copie de fichiers", vbCritical, "Erreur");
+        rt.file1.Close();
+    }
+}
+
+} // namespace zandrel

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+namespace zandrel {
+
+// Copies source over destination, both in the program's Windows form.
+// The destination is replaced in one step: it holds either its old content or
+// the whole new one, never a part, whatever happens during the copy (a full
+// disk, an I/O error, the process killed). A destination that does not exist
+// is created; a read-only one is refused with 75, even for an administrator.
+// Errors: 53 source missing, 76 folder missing, 75 a folder or read-only,
+// 61 disk full, 70 denied, 57 I/O.
+void FileCopy(std::string_view source, std::string_view destination);
+
+} // namespace zandrel

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/UiServices.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zandrel {
+
+// Thrown by RecordingUiServices::End so that a test sees the program end
+// where a real front end would exit. It is deliberately not a std::exception:
+// no error trap of the program may catch it.
+struct ProgramEnded {};
+
+// A stand-in for the toolkit services in tests: it records every box and
+// activation instead of showing anything.
+class RecordingUiServices : public UiServices {
+public:
+    struct Box {
+        std::string prompt;
+        int style;
+        std::string title; // what the user would see, "Zandrel" when none was passed
+        bool operator==(const Box&) const = default;
+    };
+
+    void MsgBox(std::string_view prompt, int style, std::optional<std::string_view> title = std::nullopt) override
+    {
+        boxes.push_back({std::string(prompt), style, std::string(title.value_or(kApplicationTitle))});
+        if (onMsgBox)
+            onMsgBox(boxes.back());
+    }
+
+    void AppActivate(TaskId task) override
+    {
+        activated.push_back(task);
+        if (onAppActivate)
+            onAppActivate(task);
+    }
+
+    [[noreturn]] void End() override
+    {
+        ++ends;
+        throw ProgramEnded{};
+    }
+
+    std::vector<Box> boxes;
+    std::vector<TaskId> activated;
+    int ends = 0;
+
+    // Run while a box "is open", as the user's next action would.
+    std::function<void(const Box&)> onMsgBox;
+    // Decides what activation does; by default it succeeds.
+    std::function<void(TaskId)> onAppActivate;
+};
+
+} // namespace zandrel

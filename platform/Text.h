@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zandrel {
+
+// Appends the Windows-1252 bytes as UTF-8. Every byte maps to a character; the
+// five bytes Windows leaves undefined map to the C1 controls of the same value.
+void AppendWindows1252AsUtf8(std::string& out, std::string_view bytes);
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsValidUtf8(std::string_view bytes);
+
+// UTF-8 to UTF-16 and back, for the Windows API. Ill-formed input becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+std::string Utf16ToUtf8(std::u16string_view utf16);
+
+} // namespace zandrel

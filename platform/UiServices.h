@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zandrel {
+
+// The number a started program is known by (its process id).
+using TaskId = std::int64_t;
+
+// Message-box styles the program uses.
+enum MsgBoxStyle : int {
+    vbOKOnly = 0,
+    vbCritical = 16,
+};
+
+// What only a window toolkit can do. Each front end implements it once.
+class UiServices {
+public:
+    virtual ~UiServices() = default;
+
+    // A modal box with one OK button; with no title the box shows "Zandrel".
+    virtual void MsgBox(std::string_view prompt, int style, std::optional<std::string_view> title = std::nullopt) = 0;
+
+    // Brings the task's window to the front. Raises error 5 when the task has
+    // no window, and only then.
+    virtual void AppActivate(TaskId task) = 0;
+
+    // Ends the program at once, exit status 0, without any unload handler.
+    [[noreturn]] virtual void End() = 0;
+};
+
+// The title a box shows when none is passed.
+inline constexpr std::string_view kApplicationTitle = "Zandrel";
+
+} // namespace zandrel

@@ -1,0 +1,35 @@
+#include "platform/Shell.h"
+
+#include "platform/RuntimeError.h"
+#include "platform/windows/WindowsError.h"
+
+#include <windows.h>
+
+namespace zandrel {
+
+TaskId Shell(std::string_view program, int windowStyle)
+{
+    const std::wstring path = windows::Wide(program);
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        throw RuntimeError(windows::ErrorFromLastError(::GetLastError(), errFileNotFound));
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        throw RuntimeError(errPathFileAccess);
+
+    // The path is the application name, so it is never split at its blanks;
+    // the command line holds only the quoted path, which programs expect as
+    // their first argument.
+    std::wstring commandLine = L"\"" + path + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(windowStyle == vbMinimizedFocus ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        throw RuntimeError(windows::ErrorFromLastError(::GetLastError(), errFileNotFound));
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return static_cast<TaskId>(process.dwProcessId);
+}
+
+} // namespace zandrel

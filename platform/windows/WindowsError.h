@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zandrel::windows {
+
+// A path in the program's UTF-8 form as the wide string the API takes.
+std::wstring Wide(std::string_view utf8);
+
+// Maps a GetLastError() code to the run time's error number.
+int ErrorFromLastError(unsigned long code, int whenMissing);
+
+} // namespace zandrel::windows

@@ -1,0 +1,97 @@
+#include "platform/CatalogueReader.h"
+#include "platform/RuntimeError.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zandrel {
+namespace {
+
+// Every field of the text, and "<62>" where a read ran past the end.
+std::vector<std::string> Fields(std::string bytes)
+{
+    CatalogueReader reader(std::move(bytes));
+    std::vector<std::string> fields;
+    while (!reader.AtEnd()) {
+        std::string field = "untouched";
+        try {
+            reader.ReadField(field);
+        } catch (const RuntimeError& e) {
+            fields.push_back("<" + std::to_string(e.Number()) + ">");
+            break;
+        }
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+struct FieldCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> fields;
+};
+
+class FieldSyntax : public testing::TestWithParam<FieldCase> {};
+
+TEST_P(FieldSyntax, ReadsTheFieldsAsSequentialInputDoes)
+{
+    EXPECT_EQ(Fields(GetParam().bytes), GetParam().fields);
+}
+
+const FieldCase kFieldCases[] = {
+    {"EmptyFile", "", {}},
+    {"QuotedRecord", "\"a.bfa\",\"Pack A\"\r\n", {"a.bfa", "Pack A"}},
+    {"NoFinalLineEnd", "\"a\",\"b\"", {"a", "b"}},
+    {"BlanksBeforeAndAfterFields", " \t \"a\" ,   \"b\"  \r\n", {"a", "b"}},
+    {"BlanksInsideQuotesKept", "\"  a \",\" b\"\r\n", {"  a ", " b"}},
+    {"CommaInsideQuotes", "\"a\",\"Rallye, groupe B\"\r\n", {"a", "Rallye, groupe B"}},
+    {"RecordOverTwoLines", "\"a\"\r\n\"b\"\r\n", {"a", "b"}},
+    {"EmptySecondField", "\"a\",\r\n\"c\",\"d\"\r\n", {"a", "", "c", "d"}},
+    {"TwoCommasInARow", "\"a\",,\"c\"\r\n", {"a", "", "c"}},
+    {"BlankLineIsOneEmptyField", "\"a\",\"b\"\r\n\r\n\"c\",\"d\"\r\n", {"a", "b", "", "c", "d"}},
+    {"LineFeedOnly", "\"a\",\"b\"\n\"c\",\"d\"\n", {"a", "b", "c", "d"}},
+    {"CarriageReturnOnly", "\"a\",\"b\"\r\"c\",\"d\"\r", {"a", "b", "c", "d"}},
+    {"UnquotedFieldsTrimmedAtTheEnd", "a.bfa ,  Pack B  \r\n", {"a.bfa", "Pack B"}},
+    {"UnquotedFieldsKeptAsWritten", "007,#2020-01-01#\r\n1e3,True\r\n", {"007", "#2020-01-01#", "1e3", "True"}},
+    {"TextAfterClosingQuoteStartsNextField", "\"a\"b,c\r\n", {"a", "b", "c"}},
+    {"UnclosedQuoteRunsToTheEnd", "\"a\",\"b, c\r\nd", {"a", "b, c\r\nd"}},
+    {"CtrlZEndsTheFile", "\"a\",\"b\"\r\n\x1A\"junk\",\"x\"", {"a", "b"}},
+    {"CommaAtTheVeryEnd", "\"a\",", {"a"}},
+    {"OnlyBlanksLeft", "\"a\",\"b\"\r\n   ", {"a", "b", "<62>"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, FieldSyntax, testing::ValuesIn(kFieldCases),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class Encoding : public testing::TestWithParam<FieldCase> {};
+
+TEST_P(Encoding, DecodesToUtf8)
+{
+    EXPECT_EQ(Fields(GetParam().bytes), GetParam().fields);
+}
+
+const FieldCase kEncodingCases[] = {
+    {"Windows1252Accents", "\"\xE9t\xE9.bfa\",\"Voitures d'\xE9poque\"", {"\xC3\xA9t\xC3\xA9.bfa", "Voitures d'\xC3\xA9poque"}},
+    {"Windows1252HighControls", "\"\x80\x81\x8D\x9F\",\"\xFF\"", {"\xE2\x82\xAC\xC2\x81\xC2\x8D\xC5\xB8", "\xC3\xBF"}},
+    {"Utf8WithoutMark", "\"a\",\"Voitures d'\xC3\xA9poque\"\n", {"a", "Voitures d'\xC3\xA9poque"}},
+    {"Utf8ByteOrderMark", "\xEF\xBB\xBF\"a\",\"b\"\r\n", {"a", "b"}},
+    {"InvalidUtf8IsWindows1252", "\"\xC3\xA9\",\"\xE9\"", {"\xC3\x83\xC2\xA9", "\xC3\xA9"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, Encoding, testing::ValuesIn(kEncodingCases),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CatalogueReader, LineEndClosingTheLastRecordLeavesTheFileAtItsEnd)
+{
+    CatalogueReader reader("\"a\",\"b\"\r\n");
+    std::string first, second;
+    reader.ReadField(first);
+    EXPECT_FALSE(reader.AtEnd());
+    reader.ReadField(second);
+    EXPECT_TRUE(reader.AtEnd());
+}
+
+} // namespace
+} // namespace zandrel

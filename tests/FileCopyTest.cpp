@@ -1,0 +1,114 @@
+#include "platform/FileCopy.h"
+#include "platform/RuntimeError.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace zandrel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::WriteFile;
+
+std::set<std::string> Entries(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(test::Utf8(entry.path().filename()));
+    return names;
+}
+
+class FileCopyTest : public testing::Test {
+protected:
+    FileCopyTest()
+    {
+        fs::create_directory(Folder());
+        WriteFile(Folder() / "pack.bfa", "nouveau");
+        WriteFile(Folder() / "MainCar7.bfa", "ancien");
+    }
+    fs::path Folder() const { return folder.Path() / "BFAS"; }
+    std::string In(const std::string& name) const { return test::Utf8(Folder() / name); }
+
+    test::TemporaryFolder folder;
+};
+
+TEST_F(FileCopyTest, ReplacesTheDestinationAndLeavesNothingElse)
+{
+    FileCopy(In("pack.bfa"), In("MainCar7.bfa"));
+    EXPECT_EQ(ReadFile(Folder() / "MainCar7.bfa"), "nouveau");
+    EXPECT_EQ(ReadFile(Folder() / "pack.bfa"), "nouveau");
+    EXPECT_EQ(Entries(Folder()), (std::set<std::string>{"MainCar7.bfa", "pack.bfa"}));
+}
+
+TEST_F(FileCopyTest, CreatesAnAbsentDestination)
+{
+    fs::remove(Folder() / "MainCar7.bfa");
+    FileCopy(In("pack.bfa"), In("MainCar7.bfa"));
+    EXPECT_EQ(ReadFile(Folder() / "MainCar7.bfa"), "nouveau");
+}
+
+TEST_F(FileCopyTest, CopyingAFileOntoItselfChangesNothing)
+{
+    FileCopy(In("MainCar7.bfa"), In("MainCar7.bfa"));
+    EXPECT_EQ(ReadFile(Folder() / "MainCar7.bfa"), "ancien");
+    EXPECT_EQ(Entries(Folder()), (std::set<std::string>{"MainCar7.bfa", "pack.bfa"}));
+}
+
+TEST_F(FileCopyTest, AReadOnlySourceGivesAWritableCopy)
+{
+    fs::permissions(Folder() / "pack.bfa", fs::perms::owner_read);
+    fs::remove(Folder() / "MainCar7.bfa");
+    FileCopy(In("pack.bfa"), In("MainCar7.bfa"));
+    EXPECT_NE(fs::status(Folder() / "MainCar7.bfa").permissions() & fs::perms::owner_write, fs::perms::none);
+    // The next install must be able to replace it.
+    WriteFile(Folder() / "autre.bfa", "autre");
+    FileCopy(In("autre.bfa"), In("MainCar7.bfa"));
+    EXPECT_EQ(ReadFile(Folder() / "MainCar7.bfa"), "autre");
+}
+
+struct ErrorCase {
+    const char* name;
+    std::string source;
+    std::string destination;
+    int error;
+    bool readOnlyDestination = false;
+};
+
+class FileCopyErrors : public FileCopyTest, public testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(FileCopyErrors, FailsWithItsErrorAndLeavesTheDestinationAlone)
+{
+    const ErrorCase& c = GetParam();
+    fs::create_directory(Folder() / "Dossier");
+    if (c.readOnlyDestination)
+        fs::permissions(Folder() / "MainCar7.bfa", fs::perms::owner_read | fs::perms::group_read);
+    const auto before = Entries(Folder());
+
+    int error = 0;
+    try {
+        FileCopy(In(c.source), In(c.destination));
+    } catch (const RuntimeError& e) {
+        error = e.Number();
+    }
+
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(ReadFile(Folder() / "MainCar7.bfa"), "ancien");
+    EXPECT_EQ(Entries(Folder()), before);
+}
+
+const ErrorCase kErrorCases[] = {
+    {"MissingSource", "absent.bfa", "MainCar7.bfa", errFileNotFound},
+    {"MissingFolder", "pack.bfa", "Absent/MainCar7.bfa", errPathNotFound},
+    {"SourceIsAFolder", "Dossier", "MainCar7.bfa", errPathFileAccess},
+    {"DestinationIsAFolder", "pack.bfa", "Dossier", errPathFileAccess},
+    {"ReadOnlyDestination", "pack.bfa", "MainCar7.bfa", errPathFileAccess, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(FileCopy, FileCopyErrors, testing::ValuesIn(kErrorCases),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace zandrel

@@ -1,0 +1,181 @@
+#include "core/PackInstallation.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace zandrel {
+namespace {
+
+namespace fs = std::filesystem;
+using Box = RecordingUiServices::Box;
+using test::ReadFile;
+using test::WriteFile;
+
+const Box kCopyError{"Problème lors de la copie de fichiers", vbCritical, "Erreur"};
+
+Box Installed(const std::string& name)
+{
+    return {"Pack " + name + " installé", vbOKOnly, "Zandrel"};
+}
+
+// A game folder "Jeu" with Data\BFAS and its MainCar7.bfa, and the catalogue
+// in the working directory beside it.
+class InstallPackTest : public testing::Test {
+protected:
+    InstallPackTest()
+    {
+        fs::create_directories(Bfas());
+        WriteFile(MainCar(), "original");
+        for (const char* archive : {"Rallye.bfa", "Rallye2.bfa", "Anciennes.bfa"})
+            WriteFile(Bfas() / archive, std::string("contenu de ") + archive);
+    }
+
+    fs::path Game() const { return folder.Path() / "Jeu"; }
+    fs::path Bfas() const { return Game() / "Data" / "BFAS"; }
+    fs::path MainCar() const { return Bfas() / "MainCar7.bfa"; }
+    std::string GameDirectory() const { return test::Utf8(Game()); }
+    void Catalogue(const std::string& text) const { WriteFile(folder.Path() / "Pack.dat", text); }
+
+    void Install(const std::string& chosen) { InstallPack(chosen, GameDirectory(), record, run.rt); }
+
+    test::TemporaryFolder folder;
+    test::RecordedRuntime run;
+    CurrentRecord record;
+};
+
+const std::string kExample = "\"Rallye.bfa\",\"Voitures de rallye\"\r\n"
+                             "\"Anciennes.bfa\",\"Voitures anciennes\"\r\n"
+                             "\"Rallye2.bfa\",\"Voitures de rallye\"\r\n";
+
+TEST_F(InstallPackTest, EmptyChoiceAsksForAPackWithoutOpeningTheCatalogue)
+{
+    // No Pack.dat: opening it would fail with the copy error.
+    Install("");
+    EXPECT_EQ(run.ui.boxes, (std::vector<Box>{Box{"Veuillez sélectionner un pack", vbOKOnly, "Zandrel"}}));
+    EXPECT_EQ(ReadFile(MainCar()), "original");
+}
+
+TEST_F(InstallPackTest, EveryMatchIsCopiedInFileOrderEachConfirmedAfterItsCopy)
+{
+    Catalogue(kExample);
+    std::vector<std::string> installedWhenConfirmed;
+    run.ui.onMsgBox = [&](const Box&) { installedWhenConfirmed.push_back(ReadFile(MainCar())); };
+
+    Install("Voitures de rallye");
+
+    EXPECT_EQ(run.ui.boxes, (std::vector<Box>{Installed("Voitures de rallye"), Installed("Voitures de rallye")}));
+    EXPECT_EQ(installedWhenConfirmed, (std::vector<std::string>{"contenu de Rallye.bfa", "contenu de Rallye2.bfa"}));
+    EXPECT_EQ(ReadFile(MainCar()), "contenu de Rallye2.bfa");
+    EXPECT_EQ(record.varPackFile, "Rallye2.bfa");
+    EXPECT_FALSE(run.file1.IsOpen());
+}
+
+TEST_F(InstallPackTest, GameDirectoryEndingInASeparatorAsADriveRootDoes)
+{
+    Catalogue(kExample);
+    InstallPack("Voitures anciennes", GameDirectory() + (fs::path::preferred_separator == '\\' ? "\\" : "/"), record,
+        run.rt);
+    EXPECT_EQ(run.ui.boxes, std::vector<Box>{Installed("Voitures anciennes")});
+    EXPECT_EQ(ReadFile(MainCar()), "contenu de Anciennes.bfa");
+}
+
+TEST_F(InstallPackTest, AbsentMainCarIsCreated)
+{
+    Catalogue(kExample);
+    fs::remove(MainCar());
+    Install("Voitures anciennes");
+    EXPECT_EQ(run.ui.boxes, std::vector<Box>{Installed("Voitures anciennes")});
+    EXPECT_EQ(ReadFile(MainCar()), "contenu de Anciennes.bfa");
+}
+
+struct SilentCase {
+    const char* name;
+    std::string chosen;
+};
+
+class InstallPackSilent : public InstallPackTest, public testing::WithParamInterface<SilentCase> {};
+
+TEST_P(InstallPackSilent, NoMatchingRecordCopiesNothingAndSaysNothing)
+{
+    Catalogue(kExample);
+    Install(GetParam().chosen);
+    EXPECT_TRUE(run.ui.boxes.empty());
+    EXPECT_EQ(ReadFile(MainCar()), "original");
+    EXPECT_FALSE(run.file1.IsOpen());
+}
+
+const SilentCase kSilentCases[] = {
+    {"UnknownName", "Camions"},
+    {"OtherCase", "voitures de rallye"},
+    {"TrailingBlank", "Voitures de rallye "},
+    {"NameGoneSinceStartUp", "Formule 1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Install, InstallPackSilent, testing::ValuesIn(kSilentCases),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FailureCase {
+    const char* name;
+    std::string catalogue; // empty: no Pack.dat
+    std::string chosen;
+    int confirmations;       // copies confirmed before the failure
+    std::string installed;   // MainCar7.bfa afterwards
+};
+
+class InstallPackFailure : public InstallPackTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(InstallPackFailure, StopsAtTheFailureAndKeepsEarlierCopies)
+{
+    const FailureCase& c = GetParam();
+    if (!c.catalogue.empty())
+        Catalogue(c.catalogue);
+
+    Install(c.chosen);
+
+    std::vector<Box> expected(static_cast<std::size_t>(c.confirmations), Installed(c.chosen));
+    expected.push_back(kCopyError);
+    EXPECT_EQ(run.ui.boxes, expected);
+    EXPECT_EQ(ReadFile(MainCar()), c.installed);
+    EXPECT_FALSE(run.file1.IsOpen());
+}
+
+const FailureCase kFailureCases[] = {
+    {"CatalogueRemovedSinceStartUp", "", "Voitures de rallye", 0, "original"},
+    {"MissingArchiveAfterAnEarlierMatch",
+        "\"Rallye.bfa\",\"P\"\r\n\"Absent.bfa\",\"P\"\r\n\"Rallye2.bfa\",\"P\"\r\n", "P", 1, "contenu de Rallye.bfa"},
+    {"IncompleteLastRecord", "\"Anciennes.bfa\",\"P\"\r\n\"Rallye.bfa\"\r\n", "P", 1, "contenu de Anciennes.bfa"},
+    {"ArchiveIsAFolder", "\"..\",\"P\"\r\n", "P", 0, "original"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Install, InstallPackFailure, testing::ValuesIn(kFailureCases),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InstallPackTest, ReadOnlyMainCarStaysAsItWas)
+{
+    Catalogue(kExample);
+    fs::permissions(MainCar(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    Install("Voitures anciennes");
+    EXPECT_EQ(run.ui.boxes, std::vector<Box>{kCopyError});
+    EXPECT_EQ(ReadFile(MainCar()), "original");
+}
+
+TEST_F(InstallPackTest, MissingDataFolderIsACopyFailure)
+{
+    Catalogue(kExample);
+    fs::remove_all(Game() / "Data");
+    Install("Voitures anciennes");
+    EXPECT_EQ(run.ui.boxes, std::vector<Box>{kCopyError});
+    EXPECT_FALSE(fs::exists(MainCar()));
+}
+
+TEST_F(InstallPackTest, AccentedNamesAndArchivesMatchTheirOwnRecord)
+{
+    Catalogue("\"\xC9poque.bfa\",\"Voitures d'\xE9poque\"\r\n");
+    WriteFile(Bfas() / test::PathFromUtf8("\xC3\x89poque.bfa"), "contenu d'\xC3\xA9poque");
+    Install("Voitures d'\xC3\xA9poque");
+    EXPECT_EQ(run.ui.boxes, std::vector<Box>{Installed("Voitures d'\xC3\xA9poque")});
+    EXPECT_EQ(ReadFile(MainCar()), "contenu d'\xC3\xA9poque");
+}
+
+} // namespace
+} // namespace zandrel

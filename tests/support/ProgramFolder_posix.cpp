@@ -1,0 +1,10 @@
+#include "support/TestSupport.h"
+
+namespace zandrel::test {
+
+fs::path ProgramFolder()
+{
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+} // namespace zandrel::test

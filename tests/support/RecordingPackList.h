@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/PackList.h"
+
+#include <string>
+#include <vector>
+
+namespace zandrel::test {
+
+// A pack list that remembers its entries and how they arrived.
+class RecordingPackList : public PackList {
+public:
+    void AddItem(std::string_view text) override { items.emplace_back(text); }
+    void AddItems(std::vector<std::string> texts) override
+    {
+        ++batches;
+        items.insert(items.end(), texts.begin(), texts.end());
+    }
+
+    std::vector<std::string> items;
+    int batches = 0;
+};
+
+} // namespace zandrel::test

@@ -1,0 +1,21 @@
+// A stand-in for the game: it notes how it was started beside its own file,
+// so a test can tell that the whole path was run as one program with no
+// arguments, then stays up a moment as a game would.
+#include "support/TestSupport.h"
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+int main(int argc, char**)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = zandrel::test::ProgramFolder();
+    {
+        std::ofstream out(folder / "started.txt.part");
+        out << "arguments " << (argc - 1) << '\n';
+    }
+    fs::rename(folder / "started.txt.part", folder / "started.txt");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    return 0;
+}

@@ -1,0 +1,75 @@
+#include "support/TestSupport.h"
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+namespace zandrel::test {
+
+std::string Utf8(const fs::path& path)
+{
+    const std::u8string s = path.u8string();
+    return std::string(s.begin(), s.end());
+}
+
+fs::path PathFromUtf8(std::string_view utf8)
+{
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+void WriteFile(const fs::path& path, std::string_view bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + Utf8(path));
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + Utf8(path));
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+fs::path TestGameProgram()
+{
+#ifdef _WIN32
+    return ProgramFolder() / "zandrel_test_game.exe";
+#else
+    return ProgramFolder() / "zandrel_test_game";
+#endif
+}
+
+TemporaryFolder::TemporaryFolder()
+{
+    static std::atomic<unsigned> counter{0};
+    std::random_device random;
+    for (;;) {
+        path_ = fs::temp_directory_path()
+            / ("zandrel-test-" + std::to_string(random()) + "-" + std::to_string(counter++));
+        if (fs::create_directory(path_))
+            break;
+    }
+    previous_ = fs::current_path();
+    fs::current_path(path_);
+}
+
+TemporaryFolder::~TemporaryFolder()
+{
+    std::error_code ignored;
+    fs::current_path(previous_, ignored);
+    // Read-only files must not keep the folder from going.
+    for (auto it = fs::recursive_directory_iterator(path_, ignored); it != fs::recursive_directory_iterator();
+         it.increment(ignored))
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(path_, ignored);
+}
+
+} // namespace zandrel::test

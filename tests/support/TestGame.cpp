@@ -12,7 +12,7 @@ int main(int argc, char**)
     namespace fs = std::filesystem;
     const fs::path folder = zandrel::test::ProgramFolder();
     {
-        std::ofstream out(folder / "started.txt.part");
+        std::ofstream out(folder / "started.txt.part", std::ios::binary);
         out << "arguments " << (argc - 1) << '\n';
     }
     fs::rename(folder / "started.txt.part", folder / "started.txt");

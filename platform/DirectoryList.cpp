@@ -1,0 +1,130 @@
+#include "platform/DirectoryList.h"
+
+#include "platform/FsPath.h"
+#include "platform/RuntimeError.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace zandrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kSeparator = static_cast<char>(fs::path::preferred_separator);
+
+bool IsSeparator(char c) noexcept { return c == '/' || c == kSeparator; }
+
+std::u16string FoldedKey(const std::string& name)
+{
+    std::u16string key = Utf8ToUtf16(name);
+    for (char16_t& c : key) {
+        if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+            c += 0x20;
+    }
+    return key;
+}
+
+std::string Join(const std::string& folder, const std::string& name)
+{
+    if (!folder.empty() && IsSeparator(folder.back()))
+        return folder + name;
+    return folder + kSeparator + name;
+}
+
+} // namespace
+
+DirectoryList::DirectoryList(const DriveList& drives)
+    : drives_(drives)
+{
+}
+
+void DirectoryList::SetPath(std::string_view driveOrDirectory)
+{
+    if (const DriveInfo* drive = drives_.Find(driveOrDirectory))
+        Open(drives_.CurrentDirectoryOf(*drive));
+    else
+        Open(std::string(driveOrDirectory));
+}
+
+void DirectoryList::OpenIndex(int index)
+{
+    Open(List(index));
+}
+
+void DirectoryList::SetListIndex(int index)
+{
+    if (index < -static_cast<int>(aboveCount_) || index >= ListCount())
+        throw RuntimeError(errPathNotFound);
+    listIndex_ = index;
+    if (onRedraw)
+        onRedraw();
+}
+
+std::string DirectoryList::List(int index) const
+{
+    if (index < -static_cast<int>(aboveCount_) || index >= ListCount())
+        throw RuntimeError(errPathNotFound);
+    return entries_[PositionOfIndex(index)].path;
+}
+
+void DirectoryList::Open(const std::string& directory)
+{
+    // Everything is read before anything changes, so a directory that cannot
+    // be read leaves the list showing what it showed.
+    std::error_code error;
+    fs::directory_iterator it(FsPath(directory), fs::directory_options::skip_permission_denied, error);
+    if (error)
+        throw RuntimeError(errDeviceUnavailable);
+    std::vector<std::pair<std::u16string, std::string>> children;
+    for (; it != fs::directory_iterator(); it.increment(error)) {
+        if (error)
+            throw RuntimeError(errDeviceUnavailable);
+        std::error_code kind;
+        if (it->is_directory(kind))
+            children.emplace_back(FoldedKey(Utf8Of(it->path().filename())), Utf8Of(it->path().filename()));
+    }
+    if (error)
+        throw RuntimeError(errDeviceUnavailable);
+    std::sort(children.begin(), children.end());
+
+    // The root is the drive's; a path on no listed drive is shown from its
+    // file-system root.
+    const std::size_t driveIndex = drives_.DriveOfPath(directory);
+    std::string root = driveIndex < drives_.Drives().size() ? drives_.Drives()[driveIndex].root
+                                                            : Utf8Of(FsPath(directory).root_path());
+    if (root.empty())
+        root = directory;
+
+    std::vector<DirectoryEntry> entries;
+    entries.push_back({root, root, 0, true});
+    std::string path = root;
+    std::size_t i = root.size();
+    int level = 0;
+    while (i < directory.size()) {
+        while (i < directory.size() && IsSeparator(directory[i]))
+            ++i;
+        std::size_t j = i;
+        while (j < directory.size() && !IsSeparator(directory[j]))
+            ++j;
+        if (j == i)
+            break;
+        const std::string name = directory.substr(i, j - i);
+        path = Join(path, name);
+        entries.push_back({path, name, ++level, true});
+        i = j;
+    }
+    const std::size_t above = entries.size();
+    for (const auto& child : children)
+        entries.push_back({Join(path, child.second), child.second, level + 1, false});
+
+    opened_ = path;
+    entries_ = std::move(entries);
+    aboveCount_ = above;
+    listIndex_ = -1;
+    if (onRedraw)
+        onRedraw();
+}
+
+} // namespace zandrel

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/Drives.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zandrel {
+
+// The data behind a drive list control: the drives and the current one.
+// Making another drive current raises the change event at once, inside the
+// call, whether the user picked it or the program assigned it; making the
+// current drive current again raises nothing.
+class DriveList {
+public:
+    // The drives given, the current one being the drive of the working
+    // directory (or the first drive when none holds it).
+    explicit DriveList(std::vector<DriveInfo> drives);
+
+    const std::vector<DriveInfo>& Drives() const noexcept { return drives_; }
+    std::size_t CurrentIndex() const noexcept { return current_; }
+    const DriveInfo& Current() const { return drives_.at(current_); }
+
+    // The current drive's text.
+    std::string Drive() const;
+
+    // Makes the drive with that text current. Raises 68 for a text that names
+    // no drive of the list.
+    void SetDrive(std::string_view text);
+
+    // The drive with that text, or nullptr.
+    const DriveInfo* Find(std::string_view text) const noexcept;
+
+    // The folder a drive's directory list opens: the working directory when
+    // it lies on that drive, else the drive's root.
+    std::string CurrentDirectoryOf(const DriveInfo& drive) const;
+
+    // The index of the drive that holds path, or Drives().size() when none does.
+    std::size_t DriveOfPath(std::string_view path) const;
+
+    std::function<void()> onChange; // the program's change handler
+    std::function<void()> onRedraw; // the control shows the new current drive
+
+private:
+    std::vector<DriveInfo> drives_;
+    std::size_t current_ = 0;
+};
+
+} // namespace zandrel

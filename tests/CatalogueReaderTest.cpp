@@ -31,6 +31,7 @@ struct FieldCase {
     const char* name;
     std::string bytes;
     std::vector<std::string> fields;
+    friend void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FieldSyntax : public testing::TestWithParam<FieldCase> {};

@@ -75,6 +75,7 @@ struct ErrorCase {
     std::string destination;
     int error;
     bool readOnlyDestination = false;
+    friend void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FileCopyErrors : public FileCopyTest, public testing::WithParamInterface<ErrorCase> {};

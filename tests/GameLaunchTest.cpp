@@ -92,6 +92,7 @@ struct ActivationCase {
     const char* name;
     int error;
     bool ends;
+    friend void PrintTo(const ActivationCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LaunchActivation : public testing::TestWithParam<ActivationCase> {};

@@ -21,6 +21,7 @@ struct LoadCase {
     std::optional<std::string> catalogue; // none: no Pack.dat at all
     std::vector<std::string> entries;
     bool failure;
+    friend void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LoadPackListCases : public testing::TestWithParam<LoadCase> {};

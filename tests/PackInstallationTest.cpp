@@ -91,6 +91,7 @@ TEST_F(InstallPackTest, AbsentMainCarIsCreated)
 struct SilentCase {
     const char* name;
     std::string chosen;
+    friend void PrintTo(const SilentCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class InstallPackSilent : public InstallPackTest, public testing::WithParamInterface<SilentCase> {};
@@ -120,6 +121,7 @@ struct FailureCase {
     std::string chosen;
     int confirmations;       // copies confirmed before the failure
     std::string installed;   // MainCar7.bfa afterwards
+    friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class InstallPackFailure : public InstallPackTest, public testing::WithParamInterface<FailureCase> {};

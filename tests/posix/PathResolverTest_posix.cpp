@@ -13,6 +13,7 @@ struct ResolveCase {
     const char* name;
     std::string asked;  // under the folder, in the program's form
     std::string found;  // under the folder, as on disk
+    friend void PrintTo(const ResolveCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ResolvePathCases : public testing::TestWithParam<ResolveCase> {};

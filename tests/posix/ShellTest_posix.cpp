@@ -57,6 +57,7 @@ struct StartFailure {
     std::string content; // empty: a folder instead of a file
     bool executable;
     int error;
+    friend void PrintTo(const StartFailure& c, std::ostream* os) { *os << c.name; }
 };
 
 class ShellFailures : public testing::TestWithParam<StartFailure> {};

@@ -75,14 +75,18 @@ std::size_t DecodeUtf8(std::string_view bytes, std::size_t i, char32_t& c)
 
 void AppendWindows1252AsUtf8(std::string& out, std::string_view bytes)
 {
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80)
-            out.push_back(ch);
-        else if (b < 0xA0)
-            AppendCodePoint(out, kHighControls[b - 0x80]);
-        else
-            AppendCodePoint(out, b);
+    // Catalogues are mostly ASCII: copy runs of it whole.
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        std::size_t j = i;
+        while (j < bytes.size() && static_cast<unsigned char>(bytes[j]) < 0x80)
+            ++j;
+        out.append(bytes.data() + i, j - i);
+        if (j == bytes.size())
+            break;
+        const auto b = static_cast<unsigned char>(bytes[j]);
+        AppendCodePoint(out, b < 0xA0 ? kHighControls[b - 0x80] : char32_t(b));
+        i = j + 1;
     }
 }
 

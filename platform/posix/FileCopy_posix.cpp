@@ -46,6 +46,14 @@ private:
 // and falls back to plain reads and writes where neither is offered.
 void CopyData(int in, int out)
 {
+    // Reserving the whole size first spares the file system growing the file
+    // extent by extent, and a full disk shows before any data is written.
+    struct stat st;
+    if (::fstat(in, &st) == 0 && st.st_size > 0) {
+        // fallocate, unlike posix_fallocate, never falls back to writing zeros.
+        if (::fallocate(out, 0, 0, st.st_size) != 0 && (errno == ENOSPC || errno == EDQUOT))
+            Fail(errno);
+    }
     enum { kCopyRange, kSendfile, kReadWrite } how = kCopyRange;
     constexpr std::size_t kChunk = std::size_t(1) << 30;
     for (;;) {

@@ -60,10 +60,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 
 std::string ResolvePath(std::string_view windowsPath)
 {
-    std::string result;
     const bool absolute = !windowsPath.empty() && (windowsPath[0] == '/' || windowsPath[0] == '\\');
-    if (absolute)
-        result = "/";
+    std::string result(absolute ? 1 : 0, '/');
 
     std::size_t i = 0;
     bool lookUp = true; // once a component is missing, nothing below it exists
@@ -91,7 +89,7 @@ std::string ResolvePath(std::string_view windowsPath)
         i = j;
     }
     if (result.empty())
-        result = ".";
+        result.push_back('.');
     return result;
 }
 

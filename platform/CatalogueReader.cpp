@@ -28,6 +28,9 @@ CatalogueReader::CatalogueReader(std::string bytes)
     if (text.starts_with("\xEF\xBB\xBF")) {
         utf8_ = true;
         pos_ = 3;
+        // A file marked as UTF-8 stays UTF-8; a stray ill-formed byte in it
+        // becomes U+FFFD rather than leaking into the program's text.
+        repair_ = !IsValidUtf8(text.substr(3));
     } else {
         utf8_ = HasHighByte(text) && IsValidUtf8(text);
     }
@@ -60,7 +63,9 @@ bool CatalogueReader::ConsumeLineEnd() noexcept
 void CatalogueReader::AppendText(std::string& out, std::size_t from, std::size_t to) const
 {
     const std::string_view raw(bytes_.data() + from, to - from);
-    if (utf8_)
+    if (repair_)
+        out.append(Utf16ToUtf8(Utf8ToUtf16(raw)));
+    else if (utf8_)
         out.append(raw);
     else
         AppendWindows1252AsUtf8(out, raw);

@@ -32,6 +32,7 @@ private:
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool utf8_ = false;
+    bool repair_ = false;
 };
 
 } // namespace zandrel

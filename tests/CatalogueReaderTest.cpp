@@ -78,6 +78,7 @@ const FieldCase kEncodingCases[] = {
     {"Windows1252HighControls", "\"\x80\x81\x8D\x9F\",\"\xFF\"", {"\xE2\x82\xAC\xC2\x81\xC2\x8D\xC5\xB8", "\xC3\xBF"}},
     {"Utf8WithoutMark", "\"a\",\"Voitures d'\xC3\xA9poque\"\n", {"a", "Voitures d'\xC3\xA9poque"}},
     {"Utf8ByteOrderMark", "\xEF\xBB\xBF\"a\",\"b\"\r\n", {"a", "b"}},
+    {"IllFormedBytesAfterByteOrderMark", "\xEF\xBB\xBF\"\xC3\xA9\x8F\",\"b\"", {"\xC3\xA9\xEF\xBF\xBD", "b"}},
     {"InvalidUtf8IsWindows1252", "\"\xC3\xA9\",\"\xE9\"", {"\xC3\x83\xC2\xA9", "\xC3\xA9"}},
 };
 

@@ -22,7 +22,14 @@ protected:
         test::WriteFile(folder.Path() / "Jeux" / "Toca2" / "Fichier.txt", "pas un dossier");
     }
 
-    std::string Under(const std::string& relative) const { return Utf8Of(FsPath(folder.Utf8Path()) / FsPath(relative)); }
+    // A path under the folder with the platform's own separators.
+    std::string Under(const std::string& relative) const
+    {
+        fs::path path = folder.Path();
+        for (const auto& part : FsPath(relative))
+            path /= part;
+        return Utf8Of(path);
+    }
 
     test::TemporaryFolder folder;
     DriveList drives;

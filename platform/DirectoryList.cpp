@@ -1,18 +1,19 @@
 #include "platform/DirectoryList.h"
 
-#include "platform/FsPath.h"
+#include "platform/DirectoryReading.h"
 #include "platform/RuntimeError.h"
 #include "platform/Text.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace zandrel {
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr char kSeparator = static_cast<char>(fs::path::preferred_separator);
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
 
 bool IsSeparator(char c) noexcept { return c == '/' || c == kSeparator; }
 
@@ -73,27 +74,18 @@ void DirectoryList::Open(const std::string& directory)
 {
     // Everything is read before anything changes, so a directory that cannot
     // be read leaves the list showing what it showed.
-    std::error_code error;
-    fs::directory_iterator it(FsPath(directory), fs::directory_options::skip_permission_denied, error);
-    if (error)
-        throw RuntimeError(errDeviceUnavailable);
     std::vector<std::pair<std::u16string, std::string>> children;
-    for (; it != fs::directory_iterator(); it.increment(error)) {
-        if (error)
-            throw RuntimeError(errDeviceUnavailable);
-        std::error_code kind;
-        if (it->is_directory(kind))
-            children.emplace_back(FoldedKey(Utf8Of(it->path().filename())), Utf8Of(it->path().filename()));
+    for (std::string& name : ReadSubdirectories(directory)) {
+        std::u16string key = FoldedKey(name);
+        children.emplace_back(std::move(key), std::move(name));
     }
-    if (error)
-        throw RuntimeError(errDeviceUnavailable);
     std::sort(children.begin(), children.end());
 
     // The root is the drive's; a path on no listed drive is shown from its
     // file-system root.
     const std::size_t driveIndex = drives_.DriveOfPath(directory);
     std::string root = driveIndex < drives_.Drives().size() ? drives_.Drives()[driveIndex].root
-                                                            : Utf8Of(FsPath(directory).root_path());
+                                                            : FileSystemRootOf(directory);
     if (root.empty())
         root = directory;
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/Text.h"
+#include "platform/windows/WindowsError.h"
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace zandrel::win32 {
+
+inline std::wstring Wide(std::string_view utf8) { return windows::Wide(utf8); }
+
+inline std::string Utf8(std::wstring_view wide)
+{
+    return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
+}
+
+inline std::wstring WindowText(HWND window)
+{
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+} // namespace zandrel::win32

@@ -1,0 +1,88 @@
+#include "platform/qt/DirectoryListWidget.h"
+
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyledItemDelegate>
+
+namespace zandrel::qt {
+namespace {
+
+constexpr int kLevelRole = Qt::UserRole + 1;
+
+class IndentingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem indented(option);
+        indented.rect.adjust(Indent(index), 0, 0, 0);
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(Indent(index), 0);
+    }
+
+private:
+    static int Indent(const QModelIndex& index) { return index.data(kLevelRole).toInt() * DirectoryListWidget::kIndent; }
+};
+
+} // namespace
+
+DirectoryListWidget::DirectoryListWidget(QWidget* parent)
+    : QListWidget(parent)
+{
+    setItemDelegate(new IndentingDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true);
+    setIconSize(QSize(16, 16));
+}
+
+void DirectoryListWidget::Bind(DirectoryList& list, std::function<void(const std::function<void()>&)> raise)
+{
+    list_ = &list;
+    raise_ = std::move(raise);
+    list.onRedraw = [this] { Refresh(); };
+    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row < 0)
+            return;
+        raise_([this, row] { list_->SetListIndex(list_->IndexOfPosition(static_cast<std::size_t>(row))); });
+    });
+    // Opening rebuilds the lines, so it waits until the view has finished
+    // with the click's item.
+    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        const int index = list_->IndexOfPosition(static_cast<std::size_t>(row(item)));
+        raise_([this, index] { list_->OpenIndex(index); });
+    }, Qt::QueuedConnection);
+    Refresh();
+}
+
+void DirectoryListWidget::Refresh()
+{
+    const QSignalBlocker quiet(this);
+    const auto& entries = list_->Entries();
+    std::vector<std::string> paths;
+    paths.reserve(entries.size());
+    for (const DirectoryEntry& entry : entries)
+        paths.push_back(entry.path);
+    if (paths != shown_) {
+        clear();
+        const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+        const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+        for (const DirectoryEntry& entry : entries) {
+            auto* item = new QListWidgetItem(entry.open ? open : closed, QString::fromStdString(entry.name), this);
+            item->setData(kLevelRole, entry.level);
+        }
+        shown_ = std::move(paths);
+    }
+    if (!entries.empty()) {
+        const int row = static_cast<int>(list_->PositionOfIndex(list_->ListIndex()));
+        setCurrentRow(row);
+        scrollToItem(item(row));
+    }
+}
+
+} // namespace zandrel::qt

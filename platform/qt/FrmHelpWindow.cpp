@@ -1,0 +1,23 @@
+#include "platform/qt/FrmHelpWindow.h"
+
+#include "platform/qt/QtForms.h"
+#include "ui/Layout.h"
+
+#include <QCloseEvent>
+
+namespace zandrel::qt {
+
+FrmHelpWindow::FrmHelpWindow(QtForms& forms)
+    : FormWindow(ui::frmHelpLayout(), forms)
+{
+    connect(Control<QPushButton>("cmdOK"), &QPushButton::clicked, this,
+            [this] { forms_.Raise([this] { forms_.helpHandlers().cmdOK_Click(); }); });
+}
+
+void FrmHelpWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    forms_.Raise([this] { forms_.helpHandlers().cmdOK_Click(); });
+}
+
+} // namespace zandrel::qt

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/DirectoryList.h"
+#include "platform/DriveList.h"
+#include "platform/qt/FormWindow.h"
+#include "ui/FormViews.h"
+
+#include <cstdint>
+#include <vector>
+
+class QComboBox;
+
+namespace zandrel::qt {
+
+class DirectoryListWidget;
+class PackListModel;
+
+// frmZandrel: the drive, directory and pack lists and the four buttons.
+class FrmZandrelWindow final : public FormWindow, public ui::MainFormView {
+    Q_OBJECT
+public:
+    FrmZandrelWindow(QtForms& forms, std::vector<DriveInfo> drives);
+    ~FrmZandrelWindow() override;
+
+    void Show() override { ShowWindow(); }
+    void Hide() override { hide(); }
+    void SetEnabled(bool enabled) override { setEnabled(enabled); }
+
+    DriveList& dlbDrive() override { return drives_; }
+    DirectoryList& dlbRep() override { return directories_; }
+    PackList& cboPack() override;
+    std::string cboPackText() const override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowCurrentDrive();
+    bool KeyPress(QKeyEvent* event);
+    void Type(std::uint16_t character);
+
+    DriveList drives_;
+    DirectoryList directories_;
+    QComboBox* driveCombo_;
+    DirectoryListWidget* directoryWidget_;
+    QComboBox* packCombo_;
+    PackListModel* packs_;
+    bool replaying_ = false;
+};
+
+} // namespace zandrel::qt

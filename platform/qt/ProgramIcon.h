@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QIcon>
+
+namespace zandrel::qt {
+
+// The traffic cone, at 32 x 32 and 16 x 16, for every window of the program.
+QIcon ProgramIcon();
+
+} // namespace zandrel::qt

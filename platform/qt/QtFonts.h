@@ -1,0 +1,16 @@
+#pragma once
+
+#include "ui/Layout.h"
+
+#include <QFont>
+#include <QString>
+
+namespace zandrel::qt {
+
+// The fonts the layouts name are Windows fonts. Where one is missing, the
+// installed face whose widths keep every text of the windows inside its box
+// stands in, at the same size and weight.
+QString FamilyFor(const ui::FontSpec& spec);
+QFont FontFor(const ui::FontSpec& spec);
+
+} // namespace zandrel::qt

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/Drives.h"
+#include "platform/InputFile.h"
+#include "platform/Runtime.h"
+#include "ui/FormViews.h"
+#include "ui/FrmAbout.h"
+#include "ui/FrmHelp.h"
+#include "ui/FrmZandrel.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+namespace zandrel::qt {
+
+class FrmZandrelWindow;
+class FrmHelpWindow;
+class FrmAboutWindow;
+
+// The program's three windows on Qt, each with its handlers: the main window
+// exists from the start, the help and exit windows from their first use.
+class QtForms final : public ui::Forms {
+public:
+    QtForms(UiServices& ui, std::vector<DriveInfo> drives);
+    ~QtForms() override;
+    QtForms(const QtForms&) = delete;
+    QtForms& operator=(const QtForms&) = delete;
+
+    // Start-up: the main window's Form_Load, then the window is shown, so a
+    // box the load shows comes before the window.
+    void Start();
+
+    ui::MainFormView& frmZandrel() override;
+    ui::FormView& frmHelp() override;
+    ui::AboutFormView& frmAbout() override;
+    Runtime& runtime() override { return runtime_; }
+
+    ui::FrmZandrel& zandrelHandlers() noexcept { return zandrel_; }
+    ui::FrmHelp& helpHandlers() noexcept { return help_; }
+    ui::FrmAbout& aboutHandlers() noexcept { return about_; }
+
+    // The windows as they stand: null before their first use, and the main
+    // window once it has been closed.
+    FrmZandrelWindow* mainWindow() const noexcept;
+    FrmHelpWindow* helpWindow() const noexcept;
+    FrmAboutWindow* aboutWindow() const noexcept;
+
+    // Runs one event's handler. An error it does not trap is shown and the
+    // program goes on; nothing it throws ever unwinds through Qt.
+    void Raise(const std::function<void()>& handler);
+
+    // The main window has been closed: it goes once the close is over.
+    void MainWindowClosed();
+
+private:
+    FrmZandrelWindow& CreateMainWindow();
+
+    UiServices& ui_;
+    InputFile file1_;
+    Runtime runtime_{ui_, file1_};
+    std::vector<DriveInfo> drives_;
+    ui::FrmZandrel zandrel_{*this};
+    ui::FrmHelp help_{*this};
+    ui::FrmAbout about_{*this};
+    QPointer<FrmZandrelWindow> main_;
+    QPointer<FrmHelpWindow> helpWindow_;
+    QPointer<FrmAboutWindow> aboutWindow_;
+};
+
+} // namespace zandrel::qt

@@ -1,0 +1,254 @@
+// Each window as built against its declared layout: every control at its
+// place, in its font, with its texts and roles, and every text inside its box
+// in the font actually used.
+#include "QtTestSupport.h"
+
+#include "platform/qt/FormWindow.h"
+#include "platform/qt/FrmAboutWindow.h"
+#include "platform/qt/FrmHelpWindow.h"
+#include "platform/qt/FrmZandrelWindow.h"
+#include "platform/qt/QtFonts.h"
+#include "platform/qt/QtForms.h"
+#include "ui/Layout.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace zandrel;
+using namespace zandrel::qt;
+
+namespace {
+
+QString Q(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+const ui::FormLayout& LayoutNamed(const QString& form)
+{
+    if (form == "frmHelp")
+        return ui::frmHelpLayout();
+    if (form == "frmAbout")
+        return ui::frmAboutLayout();
+    return ui::frmZandrelLayout();
+}
+
+} // namespace
+
+class LayoutTest : public QObject {
+    Q_OBJECT
+
+    test::EndRecordingUiServices services_;
+    std::unique_ptr<test::ScratchFolder> folder_;
+    std::unique_ptr<QtForms> forms_;
+
+    FormWindow* Window(const QString& form)
+    {
+        if (form == "frmHelp") {
+            forms_->frmHelp();
+            return forms_->helpWindow();
+        }
+        if (form == "frmAbout") {
+            forms_->frmAbout();
+            return forms_->aboutWindow();
+        }
+        return forms_->mainWindow();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        folder_ = std::make_unique<test::ScratchFolder>();
+        forms_ = std::make_unique<QtForms>(services_, std::vector<DriveInfo>{{"/", "/"}});
+    }
+
+    void cleanupTestCase()
+    {
+        forms_.reset();
+        folder_.reset();
+    }
+
+    void window_data()
+    {
+        QTest::addColumn<QString>("form");
+        for (const char* form : {"frmZandrel", "frmHelp", "frmAbout"})
+            QTest::newRow(form) << form;
+    }
+
+    void window()
+    {
+        QFETCH(QString, form);
+        const ui::FormLayout& layout = LayoutNamed(form);
+        FormWindow* window = Window(form);
+        QVERIFY(window);
+        QCOMPARE(window->objectName(), form);
+        QCOMPARE(window->windowTitle(), Q(layout.caption));
+        const QSize client(ui::TwipsToPixels(layout.clientWidth), ui::TwipsToPixels(layout.clientHeight));
+        QCOMPARE(window->size(), client);
+        QCOMPARE(window->minimumSize(), client);
+        QCOMPARE(window->maximumSize(), client);
+        QCOMPARE(window->cursor().shape(), layout.busyPointer ? Qt::WaitCursor : Qt::ArrowCursor);
+        const QIcon icon = window->windowIcon();
+        QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
+        QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
+    }
+
+    void control_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("control");
+        for (const char* form : {"frmZandrel", "frmHelp", "frmAbout"}) {
+            for (const ui::ControlLayout& c : LayoutNamed(form).controls)
+                QTest::addRow("%s.%s", form, std::string(c.name).c_str()) << form << Q(c.name);
+        }
+    }
+
+    void control()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, control);
+        const ui::ControlLayout& c = *LayoutNamed(form).Find(control.toStdString());
+        FormWindow* window = Window(form);
+
+        if (c.kind == ui::ControlKind::Timer) {
+            auto* timer = window->findChild<QTimer*>(control, Qt::FindDirectChildrenOnly);
+            QVERIFY(timer);
+            QCOMPARE(timer->interval(), c.interval);
+            return;
+        }
+        auto* widget = window->findChild<QWidget*>(control, Qt::FindDirectChildrenOnly);
+        QVERIFY2(widget, "every control carries its name");
+
+        // Place and size, in pixels at 96 dpi.
+        const QRect declared = GeometryOf(c);
+        QCOMPARE(declared, QRect(std::lround(c.left / 15.0), std::lround(c.top / 15.0), std::lround(c.width / 15.0),
+                                 std::lround(c.height / 15.0)));
+        if (c.autoSize) {
+            QCOMPARE(widget->pos(), declared.topLeft());
+            const QFontMetrics metrics(widget->font());
+            QCOMPARE(widget->width(), std::max(metrics.horizontalAdvance(Q(c.text)), metrics.boundingRect(Q(c.text)).right() + 1));
+            QVERIFY2(widget->width() <= declared.width(),
+                     qPrintable(QString("text %1 px wide in a %2 px box").arg(widget->width()).arg(declared.width())));
+            QVERIFY(widget->height() <= declared.height());
+        } else {
+            QCOMPARE(widget->geometry(), declared);
+        }
+
+        // Font and colour.
+        const QFont font = widget->font();
+        QCOMPARE(font.family(), FamilyFor(c.font));
+        QCOMPARE(font.pixelSize(), static_cast<int>(std::lround(c.font.points * 96 / 72)));
+        QCOMPARE(font.bold(), c.font.bold || c.font == ui::kTitleFont);
+        QCOMPARE(QFontInfo(font).family(), FamilyFor(c.font)); // the face is installed, not a fallback of Qt's
+        if (c.foreColour)
+            QCOMPARE(widget->palette().color(QPalette::Active, QPalette::WindowText), QColor(c.foreColour->red, c.foreColour->green, c.foreColour->blue));
+        else
+            QCOMPARE(widget->palette().color(QPalette::Active, QPalette::WindowText), window->palette().color(QPalette::Active, QPalette::WindowText));
+
+        QCOMPARE(widget->toolTip(), Q(c.toolTip));
+        QCOMPARE(widget->isEnabled(), c.enabled);
+
+        switch (c.kind) {
+        case ui::ControlKind::Label: {
+            auto* label = qobject_cast<QLabel*>(widget);
+            QVERIFY(label);
+            QCOMPARE(label->text(), Q(c.text));
+            QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+            QCOMPARE(label->wordWrap(), c.wordWrap);
+            if (c.wordWrap) {
+                const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, declared.width(), 10000),
+                                                                     Qt::TextWordWrap | Qt::AlignLeft, Q(c.text));
+                QVERIFY2(needed.height() <= declared.height() && needed.width() <= declared.width(),
+                         qPrintable(QString("wrapped text needs %1 x %2 px").arg(needed.width()).arg(needed.height())));
+            }
+            break;
+        }
+        case ui::ControlKind::CommandButton: {
+            auto* button = qobject_cast<QPushButton*>(widget);
+            QVERIFY(button);
+            QCOMPARE(button->text(), Q(c.text));
+            QCOMPARE(button->isDefault(), c.isDefault);
+            QVERIFY(button->autoDefault());
+            QVERIFY(QFontMetrics(font).horizontalAdvance(QString(Q(c.text)).remove('&')) < declared.width() - 8);
+            break;
+        }
+        case ui::ControlKind::DriveList: {
+            auto* combo = qobject_cast<QComboBox*>(widget);
+            QVERIFY(combo);
+            QVERIFY(!combo->isEditable());
+            break;
+        }
+        case ui::ControlKind::ComboBox: {
+            auto* combo = qobject_cast<QComboBox*>(widget);
+            QVERIFY(combo);
+            QVERIFY(combo->isEditable());
+            QCOMPARE(combo->insertPolicy(), QComboBox::NoInsert);
+            break;
+        }
+        case ui::ControlKind::DirectoryList:
+            QVERIFY(qobject_cast<QListWidget*>(widget));
+            break;
+        case ui::ControlKind::Timer:
+            break;
+        }
+    }
+
+    // Tab goes through the controls in their tab-index order; labels are
+    // never on the way, and the first control has the focus at first show.
+    void tabOrder_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("frmZandrel") << "frmZandrel"
+                                    << QStringList{"dlbDrive", "dlbRep", "cboPack", "cmdInstall", "cmdLaunch", "cmdAide", "cmdQuit"};
+        QTest::newRow("frmHelp") << "frmHelp" << QStringList{"cmdOK"};
+    }
+
+    void tabOrder()
+    {
+        QFETCH(QString, form);
+        QFETCH(QStringList, order);
+        FormWindow* window = Window(form);
+        window->ShowWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QStringList seen;
+        for (int i = 0; i < order.size(); ++i) {
+            QWidget* named = focus;
+            while (named && named->parentWidget() != window)
+                named = named->parentWidget();
+            QVERIFY(named);
+            seen << named->objectName();
+            QTest::keyClick(focus, Qt::Key_Tab);
+            focus = QApplication::focusWidget();
+        }
+        QCOMPARE(seen, order);
+        window->hide();
+    }
+
+    // On first show a window stands in the middle of the screen.
+    void centred()
+    {
+        FormWindow* window = Window("frmHelp");
+        window->hide();
+        auto* fresh = new FrmHelpWindow(*forms_);
+        fresh->ShowWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(fresh));
+        const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+        const QPoint offset = fresh->geometry().center() - centre;
+        QVERIFY2(std::abs(offset.x()) <= 1 && std::abs(offset.y()) <= 1,
+                 qPrintable(QString("%1,%2 off the centre").arg(offset.x()).arg(offset.y())));
+        delete fresh;
+    }
+};
+
+QTEST_MAIN(LayoutTest)
+#include "LayoutTest.moc"

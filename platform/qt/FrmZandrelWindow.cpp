@@ -128,6 +128,9 @@ bool FrmZandrelWindow::KeyPress(QKeyEvent* event)
     default:
         break;
     }
+    // Pasting types characters too, whichever key asks for it.
+    if (event->matches(QKeySequence::Paste))
+        return true;
     const QString text = event->text();
     if (text.isEmpty() || replaying_)
         return false;

@@ -1,4 +1,505 @@
+// The main window through its real widgets: start-up, the drive and
+// directory lists, the pack list's refusal of typing, Enter and the access
+// keys, and the ways to the help and exit windows and out of the program.
+#include "QtTestSupport.h"
+
+#include "platform/qt/DirectoryListWidget.h"
+#include "platform/qt/FrmAboutWindow.h"
+#include "platform/qt/FrmHelpWindow.h"
+#include "platform/qt/FrmZandrelWindow.h"
+#include "platform/qt/QtForms.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+#include <memory>
+
+using namespace zandrel;
+using namespace zandrel::qt;
+using Box = test::BoxAnswerer::Box;
+
+namespace {
+
+std::vector<DriveInfo> RootOnly()
+{
+    return {DriveInfo{"/", "/"}};
+}
+
+const char* const kButtons[] = {"cmdInstall", "cmdLaunch", "cmdAide", "cmdQuit"};
+
+// The program as it runs, on the drives a test gives it.
+struct Program {
+    explicit Program(std::vector<DriveInfo> drives, int = 0)
+        : boxes([this] { return forms && forms->mainWindow() && forms->mainWindow()->isVisible(); })
+        , forms(std::make_unique<QtForms>(ui, std::move(drives)))
+    {
+    }
+
+    // Most tests run without a catalogue: the load's box is not their business.
+    bool Start(bool keepBoxes = false)
+    {
+        forms->Start();
+        if (!keepBoxes)
+            boxes.boxes.clear();
+        return QTest::qWaitForWindowActive(main());
+    }
+
+    FrmZandrelWindow* main() const { return forms->mainWindow(); }
+    QComboBox* dlbDrive() const { return main()->Control<QComboBox>("dlbDrive"); }
+    DirectoryListWidget* dlbRep() const { return main()->Control<DirectoryListWidget>("dlbRep"); }
+    QComboBox* cboPack() const { return main()->Control<QComboBox>("cboPack"); }
+    QPushButton* button(const char* name) const { return main()->Control<QPushButton>(name); }
+
+    QListWidgetItem* Line(const QString& name) const
+    {
+        const auto found = dlbRep()->findItems(name, Qt::MatchExactly);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+    void Click(QListWidgetItem* item) const
+    {
+        QTest::mouseClick(dlbRep()->viewport(), Qt::LeftButton, {}, dlbRep()->visualItemRect(item).center());
+    }
+    // As the system delivers it: a click, then the second press as a double click.
+    void DoubleClick(QListWidgetItem* item) const
+    {
+        Click(item);
+        QTest::mouseDClick(dlbRep()->viewport(), Qt::LeftButton, {}, dlbRep()->visualItemRect(item).center());
+    }
+
+    test::EndRecordingUiServices ui;
+    test::BoxAnswerer boxes;
+    std::unique_ptr<QtForms> forms;
+};
+
+QByteArray Catalogue(std::initializer_list<std::pair<const char*, const char*>> records)
+{
+    QByteArray bytes;
+    for (const auto& [file, name] : records)
+        bytes += QByteArray("\"") + file + "\",\"" + name + "\"\r\n";
+    return bytes;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The load's message comes before the window; the window then opens
+    // with an empty pack list on the working directory.
+    void startUpWithoutCatalogue()
+    {
+        test::ScratchFolder folder;
+        Program program(RootOnly());
+        QVERIFY(program.Start(true));
+
+        QCOMPARE(program.boxes.boxes.size(), 1u);
+        const Box& box = program.boxes.boxes.front();
+        QCOMPARE(box.text, QString("Fichier de données erroné ou absent"));
+        QCOMPARE(box.title, QString("Erreur"));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.buttons, 1);
+        QCOMPARE(box.buttonText, QString("OK"));
+        QVERIFY2(!box.mainWindowVisible, "the box comes before the window");
+
+        QVERIFY(program.main()->isVisible());
+        QCOMPARE(program.cboPack()->count(), 0);
+        QCOMPARE(program.cboPack()->currentText(), QString());
+        QCOMPARE(program.dlbDrive()->currentText(), QString("/"));
+        DirectoryList& rep = program.main()->dlbRep();
+        QCOMPARE(rep.ListIndex(), -1);
+        QCOMPARE(QString::fromStdString(rep.List(-1)), folder.Path());
+        QCOMPARE(program.dlbRep()->currentItem()->text(), QFileInfo(folder.Path()).fileName());
+        QVERIFY(program.dlbRep()->currentItem()->isSelected());
+        QCOMPARE(QApplication::focusWidget(), program.dlbDrive());
+    }
+
+    // Names in file order, Windows-1252 read as such, none chosen.
+    void startUpWithCatalogue()
+    {
+        test::ScratchFolder folder;
+        folder.Write("Pack.dat", Catalogue({{"ete.bfa", "Pack \xC9t\xE9"}, {"f40.bfa", "Ferrari F40"}, {"f40b.bfa", "Ferrari F40"}}));
+        Program program(RootOnly());
+        QVERIFY(program.Start());
+        QVERIFY(program.boxes.boxes.empty());
+        QComboBox* packs = program.cboPack();
+        QCOMPARE(packs->count(), 3);
+        QCOMPARE(packs->itemText(0), QString("Pack Été"));
+        QCOMPARE(packs->itemText(1), QString("Ferrari F40"));
+        QCOMPARE(packs->itemText(2), QString("Ferrari F40"));
+        QCOMPARE(packs->currentIndex(), -1);
+        QCOMPARE(packs->currentText(), QString());
+        QCOMPARE(program.forms->zandrelHandlers().strLastDrive, std::string("/"));
+    }
+
+    // The lines: ancestors with open folders, subfolders (hidden ones too)
+    // with closed ones a level deeper, sorted ignoring case. A click
+    // highlights, a double click opens.
+    void directoryList()
+    {
+        test::ScratchFolder folder;
+        for (const char* name : {"beta", ".wine", "Alpha"})
+            folder.Make(name);
+        folder.Write("file.txt", "not a folder");
+        Program program({{"/", "/"}, {folder.Utf8Path() + " [ESSAI]", folder.Utf8Path()}});
+        QVERIFY(program.Start());
+        QCOMPARE(program.dlbDrive()->currentText(), folder.Path() + " [ESSAI]");
+
+        QListWidget* list = program.dlbRep();
+        QStringList lines;
+        for (int row = 0; row < list->count(); ++row)
+            lines << list->item(row)->text();
+        QCOMPARE(lines, (QStringList{folder.Path(), ".wine", "Alpha", "beta"}));
+        const QIcon open = list->style()->standardIcon(QStyle::SP_DirOpenIcon);
+        const QIcon closed = list->style()->standardIcon(QStyle::SP_DirClosedIcon);
+        QCOMPARE(list->item(0)->icon().pixmap(16).toImage(), open.pixmap(16).toImage());
+        QCOMPARE(list->item(2)->icon().pixmap(16).toImage(), closed.pixmap(16).toImage());
+        QCOMPARE(list->item(0)->data(Qt::UserRole + 1).toInt(), 0);
+        QCOMPARE(list->item(2)->data(Qt::UserRole + 1).toInt(), 1);
+        QVERIFY(list->visualItemRect(list->item(2)).width() > 0);
+
+        DirectoryList& rep = program.main()->dlbRep();
+        program.Click(program.Line("Alpha"));
+        QCOMPARE(rep.ListIndex(), 1);
+        QCOMPARE(QString::fromStdString(rep.List(rep.ListIndex())), folder.Path() + "/Alpha");
+        QCOMPARE(QString::fromStdString(rep.Path()), folder.Path());
+
+        program.DoubleClick(program.Line("Alpha"));
+        QTRY_COMPARE(QString::fromStdString(rep.Path()), folder.Path() + "/Alpha");
+        QCOMPARE(rep.ListIndex(), -1);
+        QCOMPARE(list->currentItem()->text(), QString("Alpha"));
+        QCOMPARE(list->currentItem()->data(Qt::UserRole + 1).toInt(), 1);
+        QVERIFY(program.boxes.boxes.empty());
+    }
+
+    // A drive that has gone: one box, then the list is back on the drive
+    // that worked, and the nested change has reopened that drive's current
+    // directory.
+    void unreadableDrive()
+    {
+        test::ScratchFolder folder;
+        folder.Make("sub");
+        const std::string here = folder.Utf8Path() + " [ESSAI]";
+        const std::string gone = "/nonexistent/zandrel-gone [PARTI]";
+        Program program({{"/", "/"}, {here, folder.Utf8Path()}, {gone, "/nonexistent/zandrel-gone"}});
+        QVERIFY(program.Start());
+        program.DoubleClick(program.Line("sub"));
+        DirectoryList& rep = program.main()->dlbRep();
+        QTRY_COMPARE(QString::fromStdString(rep.Path()), folder.Path() + "/sub");
+
+        program.dlbDrive()->setFocus();
+        QTest::keyClick(program.dlbDrive(), Qt::Key_Down);
+
+        QCOMPARE(program.boxes.boxes.size(), 1u);
+        const Box& box = program.boxes.boxes.front();
+        QCOMPARE(box.text, QString("Ce périphérique n'est pas disponible"));
+        QCOMPARE(box.title, QString("Erreur"));
+        QCOMPARE(box.icon, QMessageBox::NoIcon);
+        QCOMPARE(box.buttons, 1);
+        QCOMPARE(program.dlbDrive()->currentText(), QString::fromStdString(here));
+        QCOMPARE(program.main()->dlbDrive().Drive(), here);
+        QCOMPARE(program.forms->zandrelHandlers().strLastDrive, here);
+        QCOMPARE(QString::fromStdString(rep.Path()), folder.Path());
+        QCOMPARE(rep.ListIndex(), -1);
+        QCOMPARE(program.dlbRep()->currentItem()->text(), folder.Path());
+    }
+
+    // Picking the drive that is current raises nothing: the directory list
+    // stays where the user took it.
+    void alreadyCurrentDrive()
+    {
+        test::ScratchFolder folder;
+        folder.Make("sub");
+        Program program({{"/", "/"}, {folder.Utf8Path(), folder.Utf8Path()}});
+        QVERIFY(program.Start());
+        program.DoubleClick(program.Line("sub"));
+        DirectoryList& rep = program.main()->dlbRep();
+        QTRY_COMPARE(QString::fromStdString(rep.Path()), folder.Path() + "/sub");
+
+        emit program.dlbDrive()->activated(program.dlbDrive()->currentIndex());
+        QVERIFY(program.boxes.boxes.empty());
+        QCOMPARE(QString::fromStdString(rep.Path()), folder.Path() + "/sub");
+        QCOMPARE(program.dlbDrive()->currentText(), folder.Path());
+    }
+
+    // Another readable drive: its current directory (its root, the working
+    // directory being elsewhere) is opened, highlighted and remembered.
+    void readableDrive()
+    {
+        test::ScratchFolder folder;
+        QTemporaryDir other;
+        const std::string otherRoot = QDir(other.path()).canonicalPath().toStdString();
+        Program program({{folder.Utf8Path(), folder.Utf8Path()}, {otherRoot + " [AUTRE]", otherRoot}});
+        QVERIFY(program.Start());
+        program.dlbDrive()->setFocus();
+        QTest::keyClick(program.dlbDrive(), Qt::Key_Down);
+        QVERIFY(program.boxes.boxes.empty());
+        DirectoryList& rep = program.main()->dlbRep();
+        QCOMPARE(rep.Path(), otherRoot);
+        QCOMPARE(rep.ListIndex(), -1);
+        QCOMPARE(program.forms->zandrelHandlers().strLastDrive, otherRoot + " [AUTRE]");
+        QCOMPARE(program.dlbRep()->currentItem()->text(), QString::fromStdString(otherRoot));
+    }
+
+    // Nothing can be typed into the pack's field; keys that type nothing
+    // keep their effect.
+    void typingChangesNothing_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("letters") << 0 << 0 << "xyz";
+        QTest::newRow("accented") << 0 << 0 << "é";
+        QTest::newRow("blank") << int(Qt::Key_Space) << 0 << "";
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << "";
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << int(Qt::ControlModifier) << "";
+        QTest::newRow("Shift+Insert") << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << "";
+        QTest::newRow("Ctrl+X") << int(Qt::Key_X) << int(Qt::ControlModifier) << "";
+    }
+
+    void typingChangesNothing()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, typed);
+        test::ScratchFolder folder;
+        folder.Write("Pack.dat", Catalogue({{"a.bfa", "Alpha"}, {"b.bfa", "Bravo"}}));
+        Program program(RootOnly());
+        QVERIFY(program.Start());
+        QApplication::clipboard()->setText("collé");
+        QComboBox* packs = program.cboPack();
+        packs->setFocus();
+        QTest::keyClick(packs, Qt::Key_Down);
+        QCOMPARE(packs->currentText(), QString("Alpha"));
+        packs->lineEdit()->setCursorPosition(3);
+
+        if (!typed.isEmpty()) {
+            for (const QChar c : typed) {
+                // As a keyboard sends it: a key with the character it types.
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(QApplication::focusWidget(), &press);
+            }
+        } else {
+            QTest::keyClick(packs, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        }
+        QCOMPARE(packs->currentText(), QString("Alpha"));
+        QCOMPARE(packs->count(), 2);
+        QVERIFY(program.boxes.boxes.empty());
+    }
+
+    void arrowsStepThroughPacks()
+    {
+        test::ScratchFolder folder;
+        folder.Write("Pack.dat", Catalogue({{"a.bfa", "Alpha"}, {"b.bfa", "Bravo"}, {"c.bfa", "Charlie"}}));
+        Program program(RootOnly());
+        QVERIFY(program.Start());
+        QComboBox* packs = program.cboPack();
+        packs->setFocus();
+        QTest::keyClick(packs, Qt::Key_Down);
+        QTest::keyClick(packs, Qt::Key_Down);
+        QCOMPARE(packs->currentText(), QString("Bravo"));
+        QTest::keyClick(packs, Qt::Key_Down);
+        QTest::keyClick(packs, Qt::Key_Up);
+        QCOMPARE(packs->currentText(), QString("Bravo"));
+        QCOMPARE(program.main()->cboPackText(), std::string("Bravo"));
+    }
+
+    // Enter presses "&Installer" unless a button has the focus, which Enter
+    // then presses.
+    void enterPressesDefaultButton_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("pressed");
+        QTest::newRow("drive list") << "dlbDrive" << "cmdInstall";
+        QTest::newRow("directory list") << "dlbRep" << "cmdInstall";
+        QTest::newRow("pack list") << "cboPack" << "cmdInstall";
+        for (const char* button : kButtons)
+            QTest::newRow(button) << button << button;
+    }
+
+    void enterPressesDefaultButton()
+    {
+        QFETCH(QString, focus);
+        QFETCH(QString, pressed);
+        test::ScratchFolder folder;
+        folder.Write("Pack.dat", Catalogue({{"a.bfa", "Alpha"}}));
+        Program program(RootOnly());
+        QVERIFY(program.Start());
+        std::map<QString, std::unique_ptr<QSignalSpy>> spies;
+        for (const char* button : kButtons)
+            spies[button] = std::make_unique<QSignalSpy>(program.button(button), &QPushButton::clicked);
+
+        QWidget* target = program.main()->findChild<QWidget*>(focus, Qt::FindDirectChildrenOnly);
+        target->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        for (const char* button : kButtons)
+            QCOMPARE(spies[button]->count(), pressed == button ? 1 : 0);
+    }
+
+    // Enter in the pack list really installs the chosen pack.
+    void enterInstallsChosenPack()
+    {
+        test::ScratchFolder folder;
+        folder.Write("Pack.dat", Catalogue({{"a.bfa", "Alpha"}, {"b.bfa", "Bravo"}}));
+        folder.Write("Data/BFAS/b.bfa", "bravo's cars");
+        folder.Write("Data/BFAS/MainCar7.bfa", "the game's cars");
+        Program program(RootOnly());
+        QVERIFY(program.Start());
+        QComboBox* packs = program.cboPack();
+        packs->setFocus();
+        QTest::keyClick(packs, Qt::Key_Down);
+        QTest::keyClick(packs, Qt::Key_Down);
+        QTest::keyClick(packs, Qt::Key_Return);
+        QCOMPARE(program.boxes.boxes.size(), 1u);
+        QCOMPARE(program.boxes.boxes.front().text, QString("Pack Bravo installé"));
+        QCOMPARE(program.boxes.boxes.front().title, QString("Zandrel"));
+        QCOMPARE(program.boxes.boxes.front().icon, QMessageBox::NoIcon);
+        QCOMPARE(folder.Read("Data/BFAS/MainCar7.bfa"), QByteArray("bravo's cars"));
+    }
+
+    void accessKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("pressed");
+        QTest::newRow("Alt+I") << int(Qt::Key_I) << "cmdInstall";
+        QTest::newRow("Alt+L") << int(Qt::Key_L) << "cmdLaunch";
+        QTest::newRow("Alt+A") << int(Qt::Key_A) << "cmdAide";
+        QTest::newRow("Alt+Q") << int(Qt::Key_Q) << "cmdQuit";
+    }
+
+    void accessKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, pressed);
+        test::ScratchFolder folder;
+        Program program(RootOnly());
+        QVERIFY(program.Start());
+        std::map<QString, std::unique_ptr<QSignalSpy>> spies;
+        for (const char* button : kButtons)
+            spies[button] = std::make_unique<QSignalSpy>(program.button(button), &QPushButton::clicked);
+        // From the pack list too, where every typed character is refused.
+        program.cboPack()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+        QTRY_COMPARE(spies[pressed]->count(), 1);
+        for (const char* button : kButtons)
+            QCOMPARE(spies[button]->count(), pressed == button ? 1 : 0);
+    }
+
+    // While the help window is up the main window, still visible, takes no
+    // input; "OK" or closing the help window gives it back.
+    void helpLocksMainWindow_data()
+    {
+        QTest::addColumn<bool>("closeIt");
+        QTest::newRow("OK") << false;
+        QTest::newRow("closing the window") << true;
+    }
+
+    void helpLocksMainWindow()
+    {
+        QFETCH(bool, closeIt);
+        test::ScratchFolder folder;
+        Program program(RootOnly());
+        QVERIFY(program.Start());
+        QTest::mouseClick(program.button("cmdAide"), Qt::LeftButton);
+        FrmHelpWindow* help = program.forms->helpWindow();
+        QVERIFY(help && help->isVisible());
+        QVERIFY(program.main()->isVisible());
+        QVERIFY(!program.main()->isEnabled());
+
+        QTest::mouseClick(program.button("cmdQuit"), Qt::LeftButton);
+        QTest::keyClick(program.main(), Qt::Key_Q, Qt::AltModifier);
+        QTest::qWait(200);
+        QVERIFY(!program.forms->aboutWindow());
+        program.main()->close(); // nor can it be closed
+        QVERIFY(program.main()->isVisible());
+
+        help->move(help->pos() + QPoint(30, 20));
+        const QPoint moved = help->pos();
+        if (closeIt)
+            help->close();
+        else
+            QTest::mouseClick(help->Control<QPushButton>("cmdOK"), Qt::LeftButton);
+        QVERIFY(!help->isVisible());
+        QVERIFY(program.main()->isEnabled());
+
+        // The same window again, where the user left it.
+        QTest::mouseClick(program.button("cmdAide"), Qt::LeftButton);
+        QCOMPARE(program.forms->helpWindow(), help);
+        QVERIFY(help->isVisible());
+        QCOMPARE(help->pos(), moved);
+        QCOMPARE(program.ui.ends, 0);
+    }
+
+    // "&Quitter" and closing the main window both take the user to the exit
+    // window; closing destroys the main window as well.
+    void quittingShowsExitWindow_data()
+    {
+        QTest::addColumn<bool>("closeIt");
+        QTest::newRow("Quitter") << false;
+        QTest::newRow("closing the window") << true;
+    }
+
+    void quittingShowsExitWindow()
+    {
+        QFETCH(bool, closeIt);
+        test::ScratchFolder folder;
+        Program program(RootOnly());
+        QVERIFY(program.Start());
+        QPointer<FrmZandrelWindow> main = program.main();
+        if (closeIt)
+            main->close();
+        else
+            QTest::mouseClick(program.button("cmdQuit"), Qt::LeftButton);
+        FrmAboutWindow* about = program.forms->aboutWindow();
+        QVERIFY(about && about->isVisible());
+        if (closeIt)
+            QTRY_VERIFY(!main);
+        else
+            QVERIFY(!main->isVisible());
+        QCOMPARE(program.ui.ends, 0);
+        QVERIFY(program.boxes.boxes.empty());
+    }
+
+    // A launch that works ends the program at once, without the exit window.
+    void successfulLaunchEnds()
+    {
+        test::ScratchFolder folder;
+        const QString game = folder.Make("Game") + "/toca2.exe";
+        QVERIFY(QFile::copy(ZANDREL_TEST_GAME, game));
+        QFile::setPermissions(game, QFile::permissions(game) | QFileDevice::ExeOwner);
+        Program program(RootOnly());
+        QVERIFY(program.Start());
+        QTest::mouseClick(program.button("cmdLaunch"), Qt::LeftButton);
+        QCOMPARE(program.ui.ends, 1);
+        QVERIFY(program.boxes.boxes.empty());
+        QVERIFY(!program.forms->aboutWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.Path() + "/Game/started.txt"), 10000);
+    }
+
+    // An error no handler traps is shown, and the program carries on.
+    void untrappedErrorIsShown()
+    {
+        test::ScratchFolder folder;
+        folder.Make("gone");
+        Program program(RootOnly());
+        QVERIFY(program.Start());
+        QListWidgetItem* line = program.Line("gone");
+        QVERIFY(line);
+        QVERIFY(QDir(folder.Path() + "/gone").removeRecursively());
+        program.DoubleClick(line);
+        QTRY_COMPARE(program.boxes.boxes.size(), 1u);
+        QCOMPARE(program.boxes.boxes.front().text, QString("Périphérique non disponible"));
+        QCOMPARE(program.boxes.boxes.front().icon, QMessageBox::Critical);
+        QCOMPARE(program.boxes.boxes.front().title, QString("Zandrel"));
+        QVERIFY(program.main()->isVisible());
+        QCOMPARE(QString::fromStdString(program.main()->dlbRep().Path()), folder.Path());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
 #include "MainWindowTest.moc"

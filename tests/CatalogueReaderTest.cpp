@@ -34,9 +34,9 @@ struct FieldCase {
     friend void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class FieldSyntax : public testing::TestWithParam<FieldCase> {};
+class CatalogueFields : public testing::TestWithParam<FieldCase> {};
 
-TEST_P(FieldSyntax, ReadsTheFieldsAsSequentialInputDoes)
+TEST_P(CatalogueFields, ReadAsSequentialInputReadsThemAsUtf8)
 {
     EXPECT_EQ(Fields(GetParam().bytes), GetParam().fields);
 }
@@ -63,15 +63,8 @@ const FieldCase kFieldCases[] = {
     {"OnlyBlanksLeft", "\"a\",\"b\"\r\n   ", {"a", "b", "<62>"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, FieldSyntax, testing::ValuesIn(kFieldCases),
+INSTANTIATE_TEST_SUITE_P(Syntax, CatalogueFields, testing::ValuesIn(kFieldCases),
     [](const auto& info) { return std::string(info.param.name); });
-
-class Encoding : public testing::TestWithParam<FieldCase> {};
-
-TEST_P(Encoding, DecodesToUtf8)
-{
-    EXPECT_EQ(Fields(GetParam().bytes), GetParam().fields);
-}
 
 const FieldCase kEncodingCases[] = {
     {"Windows1252Accents", "\"\xE9t\xE9.bfa\",\"Voitures d'\xE9poque\"", {"\xC3\xA9t\xC3\xA9.bfa", "Voitures d'\xC3\xA9poque"}},
@@ -82,7 +75,7 @@ const FieldCase kEncodingCases[] = {
     {"InvalidUtf8IsWindows1252", "\"\xC3\xA9\",\"\xE9\"", {"\xC3\x83\xC2\xA9", "\xC3\xA9"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, Encoding, testing::ValuesIn(kEncodingCases),
+INSTANTIATE_TEST_SUITE_P(Encoding, CatalogueFields, testing::ValuesIn(kEncodingCases),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CatalogueReader, LineEndClosingTheLastRecordLeavesTheFileAtItsEnd)

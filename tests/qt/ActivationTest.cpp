@@ -1,0 +1,106 @@
+// Window activation on a real X11 display (a virtual one): a started
+// program's window is found by its process id and activated; a task that
+// has no window raises error 5.
+#include "platform/RuntimeError.h"
+#include "platform/Shell.h"
+#include "platform/qt/QtUiServices.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <csignal>
+#include <vector>
+
+using namespace zandrel;
+
+namespace {
+
+unsigned long CardinalOf(Display* display, Window window, const char* name, Atom type)
+{
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    unsigned long value = 0;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1, False, type, &actual, &format,
+                           &count, &remaining, &data) == Success && data) {
+        if (count == 1 && format == 32)
+            value = *reinterpret_cast<unsigned long*>(data);
+        XFree(data);
+    }
+    return value;
+}
+
+// The process id of the window the window manager says is active.
+TaskId ActiveTask()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return 0;
+    const Window active = CardinalOf(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    const TaskId pid = active ? static_cast<TaskId>(CardinalOf(display, active, "_NET_WM_PID", XA_CARDINAL)) : 0;
+    XCloseDisplay(display);
+    return pid;
+}
+
+} // namespace
+
+class ActivationTest : public QObject {
+    Q_OBJECT
+
+    QProcess windowManager_;
+    std::vector<TaskId> started_;
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != "xcb")
+            QSKIP("needs an X11 display");
+        const QString openbox = QStandardPaths::findExecutable("openbox");
+        if (openbox.isEmpty())
+            QSKIP("needs openbox");
+        windowManager_.start(openbox, {});
+        QVERIFY(windowManager_.waitForStarted());
+        QTest::qWait(500);
+    }
+
+    void cleanupTestCase()
+    {
+        for (const TaskId task : started_)
+            ::kill(static_cast<pid_t>(task), SIGTERM);
+        windowManager_.terminate();
+        windowManager_.waitForFinished();
+    }
+
+    void activatesTheStartedProgram()
+    {
+        const TaskId task = Shell(ZANDREL_DEMO_GAME, vbMinimizedFocus);
+        started_.push_back(task);
+        qt::QtUiServices services;
+        services.activationWait = std::chrono::milliseconds(10000);
+        services.AppActivate(task);
+        QTRY_COMPARE(ActiveTask(), task);
+    }
+
+    void taskWithoutWindow()
+    {
+        const TaskId task = Shell("/bin/sleep", vbMinimizedFocus);
+        started_.push_back(task);
+        qt::QtUiServices services;
+        services.activationWait = std::chrono::milliseconds(300);
+        try {
+            services.AppActivate(task);
+            QFAIL("no error raised");
+        } catch (const RuntimeError& e) {
+            QCOMPARE(e.Number(), 5);
+        }
+    }
+};
+
+QTEST_MAIN(ActivationTest)
+#include "ActivationTest.moc"

@@ -7,7 +7,7 @@ zandrel_packages=(
     wine wine64
     qt6-base-dev libx11-dev
     xvfb xauth openbox x11-utils xdotool imagemagick
-    fonts-dejavu-core fonts-dejavu-extra
+    fonts-dejavu-core fonts-dejavu-extra fonts-liberation
     python3 python3-pefile icoutils zip
 )
 

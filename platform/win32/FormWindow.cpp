@@ -321,23 +321,24 @@ void FormWindow::LayoutControls()
 
 void FormWindow::FitComboHeight(HWND combo, int height)
 {
-    // The closed height follows from the selection field's; two tries settle
-    // any rounding in the control's own frame.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        COMBOBOXINFO info{};
-        info.cbSize = sizeof info;
+    // The closed height follows from the selection field's. What a set value
+    // gives differs between systems (Wine adds 2 to it), so the value is
+    // corrected by what each try measured.
+    auto closedHeight = [combo] {
         RECT r;
         ::GetWindowRect(combo, &r);
-        const int current = r.bottom - r.top;
-        if (current == height)
+        return static_cast<int>(r.bottom - r.top);
+    };
+    const LRESULT field = ::SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    if (field == CB_ERR)
+        return;
+    int value = static_cast<int>(field);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const int error = height - closedHeight();
+        if (error == 0 || value + error < 1)
             return;
-        const LRESULT field = ::SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-        if (field == CB_ERR)
-            return;
-        const int wanted = static_cast<int>(field) + (height - current);
-        if (wanted < 1)
-            return;
-        ::SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), wanted);
+        value += error;
+        ::SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), value);
     }
 }
 
@@ -492,6 +493,10 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         ::SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
+
+    case WM_SETICON:
+    case WM_GETICON:
+        return ::DefWindowProcW(window_, message, wParam, lParam);
 
     case WM_NCDESTROY: {
         const LRESULT r = ::DefDlgProcW(window_, message, wParam, lParam);

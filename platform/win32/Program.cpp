@@ -236,7 +236,6 @@ void MainWindow::PlaceControl(const ControlLayout& c, HWND handle, const RECT& b
         const int dropDown = height * kDropDownLines;
         ::SetWindowPos(handle, nullptr, box.left, box.top, width, height + dropDown, SWP_NOZORDER | SWP_NOACTIVATE);
         FitComboHeight(handle, height);
-        ::SetWindowPos(handle, nullptr, box.left, box.top, width, height + dropDown, SWP_NOZORDER | SWP_NOACTIVATE);
         return;
     }
     if (c.kind == ControlKind::DirectoryList) {

@@ -1,0 +1,654 @@
+// Checks Zandrel.exe from outside, as a user and the layouts see it: it is
+// started in prepared game folders and driven through window messages and
+// synthesised keyboard input.
+//
+//     zandrel_win32_checks.exe [--dpi N] [--layout-only]
+//
+// --dpi: the screen DPI the run expects (the check fails when the system
+// gives another); --layout-only: the three windows' layouts alone.
+// ZANDREL_CHECK=word runs only the checks whose name holds the word.
+// The run must provide a drive y: that cannot be read (a drive letter whose
+// folder has gone).
+#include "Driver.h"
+
+#include "platform/win32/ControlIds.h"
+#include "ui/Layout.h"
+
+#include <commctrl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+using namespace zandrel;
+using namespace zandrel::wintest;
+
+namespace {
+
+int g_dpi = 96;
+
+int Px(int twips) { return ui::TwipsToPixels(twips, g_dpi); }
+
+std::wstring Title(const ui::FormLayout& layout) { return W(layout.caption); }
+
+std::string Show(const RECT& r)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "(%ld,%ld %ldx%ld)", r.left, r.top, r.right - r.left, r.bottom - r.top);
+    return text;
+}
+
+std::wstring ExpectedClass(ui::ControlKind kind)
+{
+    switch (kind) {
+    case ui::ControlKind::Label: return L"Static";
+    case ui::ControlKind::DriveList: return L"ComboBox";
+    case ui::ControlKind::DirectoryList: return L"ListBox";
+    case ui::ControlKind::ComboBox: return L"ComboBox";
+    case ui::ControlKind::CommandButton: return L"Button";
+    default: return L"";
+    }
+}
+
+// A font as the layouts name it, at the run's DPI.
+HFONT MakeFont(const ui::FontSpec& spec)
+{
+    const int height = -static_cast<int>(std::lround(spec.points * g_dpi / 72.0));
+    const int weight = spec.face == "Arial Black" ? FW_BLACK : (spec.bold ? FW_BOLD : FW_NORMAL);
+    return CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+        DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, W(spec.face).c_str());
+}
+
+// The width of one line of text, and the height the text takes wrapped at
+// a width.
+SIZE Measure(const ui::FontSpec& spec, const std::wstring& text, int wrapWidth)
+{
+    HDC dc = GetDC(nullptr);
+    HFONT font = MakeFont(spec);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    if (wrapWidth > 0) {
+        RECT r{0, 0, wrapWidth, 0};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        size = SIZE{r.right, r.bottom};
+    } else {
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+    return size;
+}
+
+void CheckCentred(HWND form, const std::string& what)
+{
+    RECT r;
+    GetWindowRect(form, &r);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(MonitorFromWindow(form, MONITOR_DEFAULTTOPRIMARY), &info);
+    const int dx = (r.left + r.right) / 2 - (info.rcMonitor.left + info.rcMonitor.right) / 2;
+    const int dy = (r.top + r.bottom) / 2 - (info.rcMonitor.top + info.rcMonitor.bottom) / 2;
+    Check(std::abs(dx) <= 2 && std::abs(dy) <= 2, what + " centred on the screen, window at " + Show(r));
+}
+
+// Title, client size, frame, icon, and every control's class, text, place,
+// style and state against the layout; the stacking (tab) order too.
+void CheckForm(HWND form, const ui::FormLayout& layout)
+{
+    const std::string name(layout.name);
+    Check(TextOf(form) == Title(layout), name + " title: " + U(TextOf(form)));
+    RECT client;
+    GetClientRect(form, &client);
+    Check(client.right == Px(layout.clientWidth) && client.bottom == Px(layout.clientHeight),
+        name + " client size " + Show(client) + ", expected " + std::to_string(Px(layout.clientWidth)) + "x"
+            + std::to_string(Px(layout.clientHeight)));
+    const LONG_PTR style = GetWindowLongPtrW(form, GWL_STYLE);
+    Check((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU), name + " has a title bar with a close box");
+    Check(!(style & WS_THICKFRAME) && !(style & WS_MAXIMIZEBOX), name + " cannot be resized");
+    // (The window's icon cannot be read from another process under Wine:
+    // WM_GETICON answers 0 there. The run's script reads it from X.)
+
+    std::vector<std::pair<int, HWND>> expectedOrder;
+    for (std::size_t i = 0; i < layout.controls.size(); ++i) {
+        const ui::ControlLayout& c = layout.controls[i];
+        if (c.kind == ui::ControlKind::Timer)
+            continue;
+        const std::string what = name + "." + std::string(c.name);
+        HWND control = GetDlgItem(form, win32::ControlId(i));
+        if (!Check(control != nullptr, what + " exists"))
+            continue;
+        expectedOrder.emplace_back(c.tabIndex, control);
+        Check(ClassOf(control) == ExpectedClass(c.kind), what + " class " + U(ClassOf(control)));
+        const std::wstring text = W(c.text);
+        if (c.kind == ui::ControlKind::Label || c.kind == ui::ControlKind::CommandButton)
+            Check(TextOf(control) == text, what + " text \"" + U(TextOf(control)) + "\"");
+
+        RECT expected{Px(c.left), Px(c.top), Px(c.left + c.width), Px(c.top + c.height)};
+        const RECT actual = ClientRectOf(control);
+        if (c.kind == ui::ControlKind::Label && c.autoSize) {
+            // Sized to its one line in the font actually used.
+            expected.right = expected.left + Measure(c.font, text, 0).cx;
+        }
+        Check(EqualRect(&expected, &actual) != 0, what + " at " + Show(actual) + ", expected " + Show(expected));
+        if (c.kind == ui::ControlKind::Label && c.wordWrap) {
+            const SIZE wrapped = Measure(c.font, text, expected.right - expected.left);
+            Check(wrapped.cy <= expected.bottom - expected.top,
+                what + " text fits its box: needs " + std::to_string(wrapped.cy) + " px");
+        }
+        if (c.kind == ui::ControlKind::Label && c.autoSize) {
+            Check(Measure(c.font, text, 0).cy <= Px(c.height) + 1, what + " one line fits the box's height");
+        }
+
+        const LONG_PTR s = GetWindowLongPtrW(control, GWL_STYLE);
+        Check(((s & WS_DISABLED) == 0) == c.enabled, what + (c.enabled ? " enabled" : " disabled"));
+        Check(IsWindowVisible(control) != 0, what + " visible");
+        switch (c.kind) {
+        case ui::ControlKind::Label:
+            Check(!(s & WS_TABSTOP) && (s & SS_NOPREFIX), what + " takes no focus and no access key");
+            Check((s & SS_TYPEMASK) == (c.wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP), what + (c.wordWrap ? " wraps" : " one line"));
+            break;
+        case ui::ControlKind::CommandButton:
+            Check((s & WS_TABSTOP) != 0, what + " is a tab stop");
+            Check((s & BS_TYPEMASK) == (c.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+                what + (c.isDefault ? " is the default button" : " is a plain push button"));
+            break;
+        case ui::ControlKind::DriveList:
+            Check((s & 3) == CBS_DROPDOWNLIST && !(s & CBS_SORT) && (s & WS_TABSTOP), what + " is a drop-down list");
+            break;
+        case ui::ControlKind::ComboBox:
+            Check((s & 3) == CBS_DROPDOWN && !(s & CBS_SORT) && (s & WS_TABSTOP), what + " is an unsorted edit + list");
+            break;
+        case ui::ControlKind::DirectoryList:
+            Check((s & LBS_OWNERDRAWFIXED) && (s & LBS_NOTIFY) && !(s & LBS_SORT) && (s & WS_TABSTOP),
+                what + " is an owner-drawn, unsorted list");
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Tab order and stacking follow the tab indexes.
+    std::stable_sort(expectedOrder.begin(), expectedOrder.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    std::vector<HWND> stacking;
+    for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        stacking.push_back(child);
+    bool sameOrder = stacking.size() == expectedOrder.size();
+    for (std::size_t i = 0; sameOrder && i < stacking.size(); ++i)
+        sameOrder = stacking[i] == expectedOrder[i].second;
+    Check(sameOrder, name + " controls stacked in tab order");
+}
+
+HWND Focus(HWND form)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &info);
+    return info.hwndFocus;
+}
+
+// True when the focus is on control or inside it (a combo box's edit field).
+bool FocusIn(HWND form, HWND control)
+{
+    HWND focus = Focus(form);
+    return focus && (focus == control || IsChild(control, focus));
+}
+
+std::vector<std::wstring> Wide(const std::vector<std::string>& texts)
+{
+    std::vector<std::wstring> out;
+    for (const std::string& t : texts)
+        out.push_back(W(t));
+    return out;
+}
+
+// The names the directory list must show for a folder opened: its drive's
+// root, each folder down to it, then its subdirectories.
+std::vector<std::wstring> ExpectedDirectoryLines(const std::wstring& folder, const std::vector<std::wstring>& children)
+{
+    std::vector<std::wstring> lines{folder.substr(0, 3)};
+    std::size_t i = 3;
+    while (i < folder.size()) {
+        const std::size_t j = folder.find(L'\\', i);
+        const std::size_t end = j == std::wstring::npos ? folder.size() : j;
+        if (end > i)
+            lines.push_back(folder.substr(i, end - i));
+        i = end + 1;
+    }
+    lines.insert(lines.end(), children.begin(), children.end());
+    return lines;
+}
+
+// Reads every box that comes, in order, pressing OK on each.
+std::vector<BoxContent> TakeBoxes(Zandrel& z, std::size_t expected)
+{
+    std::vector<BoxContent> boxes;
+    for (std::size_t i = 0; i < expected + 1; ++i) {
+        HWND box = z.WaitBox(i < expected ? 5000 : 600);
+        if (!box)
+            break;
+        boxes.push_back(ReadBox(box));
+        CloseBox(box);
+        WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 3000);
+    }
+    return boxes;
+}
+
+bool SameBox(const BoxContent& box, std::string_view text, std::string_view title, bool icon)
+{
+    return box.text == W(text) && box.title == W(title) && box.icon == icon;
+}
+
+std::string Describe(const std::vector<BoxContent>& boxes)
+{
+    std::string s = std::to_string(boxes.size()) + " box(es):";
+    for (const BoxContent& b : boxes)
+        s += " [" + U(b.title) + ": " + U(b.text) + (b.icon ? ", icon" : "") + "]";
+    return s;
+}
+
+const ui::FormLayout& Main() { return ui::frmZandrelLayout(); }
+const ui::FormLayout& Help() { return ui::frmHelpLayout(); }
+const ui::FormLayout& About() { return ui::frmAboutLayout(); }
+
+HWND MainControl(HWND main, std::string_view name) { return ControlOf(main, Main(), name); }
+
+// ---- the checks
+
+void WindowsAndLayouts()
+{
+    Begin("the three windows against their layouts");
+    GameFolder game = GameFolder::Make(L"layout");
+    Zandrel z(game.path);
+    HWND main = z.WaitVisibleForm(Title(Main()));
+    if (!Check(main != nullptr, "main window shown"))
+        return;
+    Check(z.Box() == nullptr, "no message box at start with a good catalogue");
+    Check(GetDeviceCaps(GetDC(nullptr), LOGPIXELSY) == g_dpi, "the screen runs at the expected DPI");
+    CheckForm(main, Main());
+    CheckCentred(main, "main window");
+    Check((GetWindowLongPtrW(main, GWL_STYLE) & WS_MINIMIZEBOX) != 0, "main window can be minimised");
+    Check(FocusIn(main, MainControl(main, "dlbDrive")), "the drive list has the focus at start");
+
+    // Tooltips, from the layout.
+    const auto tips = ToolTips(z.Id());
+    std::size_t expectedTips = 0;
+    for (const ui::ControlLayout& c : Main().controls) {
+        if (c.toolTip.empty())
+            continue;
+        ++expectedTips;
+        HWND control = MainControl(main, c.name);
+        bool found = false;
+        for (const auto& [tool, text] : tips)
+            found = found || (tool == control && text == W(c.toolTip));
+        Check(found, std::string(c.name) + " tooltip \"" + std::string(c.toolTip) + "\"");
+    }
+    Check(tips.size() == expectedTips, "tooltips: " + std::to_string(tips.size()) + ", expected " + std::to_string(expectedTips));
+
+    // The lists as they start.
+    HWND packs = MainControl(main, "cboPack");
+    Check(ComboItems(packs) == Wide(CataloguePackNames()), "pack list holds the catalogue's names in file order");
+    Check(TextOf(packs).empty() && SendMessageW(packs, CB_GETCURSEL, 0, 0) == CB_ERR, "no pack chosen at start");
+    HWND drives = MainControl(main, "dlbDrive");
+    const auto driveItems = ComboItems(drives);
+    const LRESULT currentDrive = SendMessageW(drives, CB_GETCURSEL, 0, 0);
+    wchar_t workingDrive[3] = {static_cast<wchar_t>(towlower(game.path[0])), L':', 0};
+    Check(currentDrive >= 0 && static_cast<std::size_t>(currentDrive) < driveItems.size()
+            && driveItems[static_cast<std::size_t>(currentDrive)].rfind(workingDrive, 0) == 0,
+        "the drive list shows the working directory's drive");
+    for (const std::wstring& item : driveItems) {
+        const bool form = item.size() >= 2 && iswlower(item[0]) && item[1] == L':'
+            && (item.size() == 2 || (item.size() > 5 && item.substr(2, 2) == L" [" && item.back() == L']'));
+        Check(form, "drive text \"" + U(item) + "\" reads \"x:\" or \"x: [LABEL]\"");
+    }
+    HWND directories = MainControl(main, "dlbRep");
+    const auto lines = ListItems(directories);
+    const auto expectedLines = ExpectedDirectoryLines(game.path, {L"Data", L"Game"});
+    Check(lines == expectedLines, "directory list: root, the folders down to the working directory, its subfolders ("
+            + std::to_string(lines.size()) + " lines)");
+    Check(SendMessageW(directories, LB_GETCURSEL, 0, 0) == static_cast<LRESULT>(expectedLines.size() - 3),
+        "the working directory is highlighted");
+
+    // The help window, created on first use.
+    Check(z.Form(Title(Help())) == nullptr, "no help window before \"&Aide\"");
+    ClickButton(MainControl(main, "cmdAide"));
+    HWND help = z.WaitVisibleForm(Title(Help()));
+    if (Check(help != nullptr, "help window shown")) {
+        CheckForm(help, Help());
+        CheckCentred(help, "help window");
+        Check(FocusIn(help, ControlOf(help, Help(), "cmdOK")), "\"OK\" has the focus");
+        ClickButton(ControlOf(help, Help(), "cmdOK"));
+        Check(WaitFor([&] { return !IsWindowVisible(help) && IsWindowEnabled(main); }), "\"OK\" hides it");
+    }
+
+    // Closing the main window: it goes, the exit window comes.
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    HWND about = z.WaitVisibleForm(Title(About()));
+    if (Check(about != nullptr, "closing the main window shows the exit window")) {
+        Check(WaitFor([&] { return !IsWindow(main); }), "the main window is destroyed");
+        CheckForm(about, About());
+        CheckCentred(about, "exit window");
+        PostMessageW(about, WM_CLOSE, 0, 0);
+        Check(z.WaitExit(5000) == 0, "closing the exit window ends the program with exit code 0");
+    }
+}
+
+void MissingCatalogue()
+{
+    Begin("start-up without Pack.dat");
+    GameFolder game = GameFolder::Make(L"nocatalogue", false);
+    Zandrel z(game.path);
+    HWND box = z.WaitBox(8000);
+    if (!Check(box != nullptr, "a message box at start"))
+        return;
+    const BoxContent content = ReadBox(box);
+    Check(SameBox(content, "Fichier de données erroné ou absent", "Erreur", true), "the catalogue error: " + Describe({content}));
+    HWND main = z.Form(Title(Main()));
+    Check(main != nullptr && !IsWindowVisible(main), "the box comes before the main window is shown");
+    CloseBox(box);
+    main = z.WaitVisibleForm(Title(Main()));
+    if (Check(main != nullptr, "then the main window"))
+        Check(ComboItems(MainControl(main, "cboPack")).empty(), "with an empty pack list");
+}
+
+// "&Installer" with each kind of choice.
+void Installation()
+{
+    struct Case {
+        const char* name;
+        int downPresses; // how many entries the arrow key steps through; 0: no choice
+        std::vector<std::pair<std::string, bool>> boxes; // text, critical icon; title follows
+        const char* title;
+        std::string mainCar;
+    };
+    const Case cases[] = {
+        {"one matching record", 2, {{"Pack Voiture d'été installé", false}}, "Zandrel", "ete"},
+        {"two records of one name", 1, {{"Pack Écurie Zandrel installé", false}, {"Pack Écurie Zandrel installé", false}},
+            "Zandrel", "ecurie, second"},
+        {"a missing archive", 4, {{"Problème lors de la copie de fichiers", true}}, "Erreur", "original car"},
+        {"no pack chosen", 0, {{"Veuillez sélectionner un pack", false}}, "Zandrel", "original car"},
+    };
+    for (const Case& c : cases) {
+        Begin(std::string("\"&Installer\": ") + c.name);
+        GameFolder game = GameFolder::Make(L"install");
+        Zandrel z(game.path);
+        HWND main = z.WaitVisibleForm(Title(Main()));
+        if (!Check(main != nullptr, "main window shown"))
+            continue;
+        HWND packs = MainControl(main, "cboPack");
+        if (c.downPresses) {
+            // Chosen as a user does: into the pack list, then the arrow keys.
+            Check(BringToFront(main), "main window in front");
+            PressKey(VK_TAB);
+            PressKey(VK_TAB);
+            Check(FocusIn(main, packs), "two tabs lead to the pack list");
+            for (int i = 0; i < c.downPresses; ++i)
+                PressKey(VK_DOWN);
+            const std::wstring chosen = W(CataloguePackNames()[static_cast<std::size_t>(c.downPresses - 1)]);
+            Check(WaitFor([&] { return TextOf(packs) == chosen; }, 2000), "the arrow keys step to \"" + U(chosen) + "\"");
+        }
+        ClickButton(MainControl(main, "cmdInstall"));
+        const auto boxes = TakeBoxes(z, c.boxes.size());
+        bool same = boxes.size() == c.boxes.size();
+        for (std::size_t i = 0; same && i < boxes.size(); ++i)
+            same = SameBox(boxes[i], c.boxes[i].first, c.title, c.boxes[i].second) && boxes[i].owner == main;
+        Check(same, "boxes owned by the main window: " + Describe(boxes));
+        Check(ReadBytes(game.path + L"\\Data\\BFAS\\MainCar7.bfa") == c.mainCar, "MainCar7.bfa holds \"" + c.mainCar + "\"");
+        Check(z.Running() && IsWindowVisible(main), "the program goes on");
+    }
+}
+
+void Keyboard()
+{
+    Begin("keyboard: typing, arrows, Enter, access keys, tab order");
+    GameFolder game = GameFolder::Make(L"keys", true, false);
+    Zandrel z(game.path);
+    HWND main = z.WaitVisibleForm(Title(Main()));
+    if (!Check(main != nullptr, "main window shown"))
+        return;
+    HWND packs = MainControl(main, "cboPack");
+    Check(BringToFront(main), "main window in front");
+
+    // Typing in the pack list changes nothing; the arrows still step.
+    PressKey(VK_TAB);
+    PressKey(VK_TAB);
+    Check(FocusIn(main, packs), "the pack list has the focus");
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        const wchar_t pasted[] = L"collé";
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof pasted);
+        std::memcpy(GlobalLock(memory), pasted, sizeof pasted);
+        GlobalUnlock(memory);
+        SetClipboardData(CF_UNICODETEXT, memory);
+        CloseClipboard();
+    }
+    TypeText(L"abc é");
+    PressKey(VK_BACK);
+    PressKey('V', false, true);
+    Sleep(200);
+    Check(TextOf(packs).empty(), "letters, Backspace and Ctrl+V leave the pack text empty: \"" + U(TextOf(packs)) + "\"");
+    PressKey(VK_DOWN);
+    PressKey(VK_DOWN);
+    const std::wstring second = W(CataloguePackNames()[1]);
+    Check(WaitFor([&] { return TextOf(packs) == second; }, 2000), "two Down presses choose the second pack");
+    TypeText(L"x");
+    PressKey(VK_BACK);
+    Sleep(200);
+    Check(TextOf(packs) == second, "typing over a chosen pack changes nothing");
+
+    // Enter with the focus in the pack list presses "&Installer".
+    PressKey(VK_RETURN);
+    auto boxes = TakeBoxes(z, 1);
+    Check(boxes.size() == 1 && SameBox(boxes[0], "Pack Voiture d'été installé", "Zandrel", false),
+        "Enter in the pack list installs: " + Describe(boxes));
+
+    // The access keys.
+    Check(BringToFront(main), "main window in front again");
+    PressKey('L', true);
+    boxes = TakeBoxes(z, 1);
+    Check(boxes.size() == 1 && SameBox(boxes[0], "Répertoire mal choisi ou fichier absent", "Erreur", true),
+        "Alt+L launches, and a folder without the game says so: " + Describe(boxes));
+    Check(BringToFront(main), "main window in front again");
+    PressKey('I', true);
+    boxes = TakeBoxes(z, 1);
+    Check(boxes.size() == 1 && SameBox(boxes[0], "Pack Voiture d'été installé", "Zandrel", false), "Alt+I installs: " + Describe(boxes));
+
+    Check(BringToFront(main), "main window in front again");
+    PressKey('A', true);
+    HWND help = z.WaitVisibleForm(Title(Help()));
+    if (Check(help != nullptr, "Alt+A shows the help window")) {
+        Check(WaitFor([&] { return !IsWindowEnabled(main); }), "and disables the main window");
+        BringToFront(help);
+        PressKey(VK_ESCAPE);
+        Sleep(300);
+        Check(IsWindowVisible(help) && !IsWindowEnabled(main), "Esc does nothing in the help window");
+        PressKey(VK_RETURN);
+        Check(WaitFor([&] { return !IsWindowVisible(help) && IsWindowEnabled(main); }), "Enter is \"OK\": help hidden, main enabled");
+        Check(BringToFront(main), "main window in front again");
+        PressKey('A', true);
+        Check(WaitFor([&] { return IsWindowVisible(help) && z.Form(Title(Help())) == help; }), "a second Alt+A shows the same window");
+        PostMessageW(help, WM_SYSCOMMAND, SC_CLOSE, 0);
+        Check(WaitFor([&] { return !IsWindowVisible(help) && IsWindowEnabled(main); }), "closing the help window is \"OK\"");
+    }
+
+    // Focus comes back to where it was (Alt+A put it on "&Aide"); from
+    // there Tab goes round the window in the layout's order; Enter presses
+    // the button that has the focus.
+    Check(BringToFront(main), "main window in front again");
+    Check(WaitFor([&] { return FocusIn(main, MainControl(main, "cmdAide")); }, 2000), "the focus is back on \"&Aide\"");
+    const char* round[] = {"cmdQuit", "dlbDrive", "dlbRep", "cboPack", "cmdInstall", "cmdLaunch", "cmdAide", "cmdQuit"};
+    for (const char* control : round) {
+        PressKey(VK_TAB);
+        Check(WaitFor([&] { return FocusIn(main, MainControl(main, control)); }, 1000), std::string("Tab reaches ") + control);
+    }
+    PressKey(VK_RETURN);
+    HWND about = z.WaitVisibleForm(Title(About()));
+    Check(about != nullptr, "Enter on \"&Quitter\" presses it, not the default button");
+    Check(z.Box() == nullptr, "and installs nothing");
+    Check(!IsWindowVisible(main), "the main window is hidden");
+}
+
+// The exit window: its 2.5 s wait, then each way of ending.
+void ExitWindow()
+{
+    enum class Way { Click, Enter, Escape, Close };
+    struct Case {
+        const char* name;
+        Way way;
+        bool altQ;
+    };
+    const Case cases[] = {
+        {"\"Quitter\" clicked", Way::Click, false},
+        {"Enter", Way::Enter, true},
+        {"Esc", Way::Escape, false},
+    };
+    for (const Case& c : cases) {
+        Begin(std::string("exit window, ended by ") + c.name);
+        GameFolder game = GameFolder::Make(L"quit");
+        Zandrel z(game.path);
+        HWND main = z.WaitVisibleForm(Title(Main()));
+        if (!Check(main != nullptr, "main window shown"))
+            continue;
+        BringToFront(main);
+        RECT mainRect;
+        GetWindowRect(main, &mainRect);
+        MoveMouse((mainRect.left + mainRect.right) / 2 - 5, (mainRect.top + mainRect.bottom) / 2 - 5);
+        MoveMouse((mainRect.left + mainRect.right) / 2, (mainRect.top + mainRect.bottom) / 2);
+        CURSORINFO before{};
+        before.cbSize = sizeof before;
+        WaitFor([&] { return GetCursorInfo(&before) && before.hCursor; }, 1000);
+        const HCURSOR defaultPointer = before.hCursor;
+        if (c.altQ) {
+            PressKey('Q', true);
+        } else {
+            ClickButton(MainControl(main, "cmdQuit"));
+        }
+        HWND about = z.WaitVisibleForm(Title(About()));
+        const DWORD shown = GetTickCount();
+        if (!Check(about != nullptr, "\"&Quitter\" shows the exit window"))
+            continue;
+        Check(!IsWindowVisible(main) && IsWindow(main), "and hides the main window");
+        HWND ok = ControlOf(about, About(), "cmdOK");
+        Check(!IsWindowEnabled(ok), "\"Quitter\" starts disabled");
+        // Over the window the pointer is the busy one. Pointer handles are the
+        // program's own under Wine, so they are compared with the program's
+        // default pointer, the one over the main window before.
+        RECT r;
+        GetWindowRect(about, &r);
+        MoveMouse((r.left + r.right) / 2 - 5, (r.top + r.bottom) / 2 - 5);
+        MoveMouse((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        CURSORINFO cursor{};
+        cursor.cbSize = sizeof cursor;
+        Check(WaitFor([&] { return GetCursorInfo(&cursor) && cursor.hCursor && cursor.hCursor != defaultPointer; }, 1000),
+            "the busy pointer while waiting");
+        // Nothing ends it while the button is disabled.
+        BringToFront(about);
+        ClickButton(ok);
+        PressKey(VK_RETURN);
+        PressKey(VK_ESCAPE);
+        Sleep(300);
+        Check(z.Running() && GetTickCount() - shown < 2300, "click, Enter and Esc do nothing while it waits");
+        Check(WaitFor([&] { return IsWindowEnabled(ok) != 0; }, 5000), "\"Quitter\" becomes usable");
+        const DWORD waited = GetTickCount() - shown;
+        Check(waited >= 2300 && waited <= 4000, "after about 2.5 s: " + std::to_string(waited) + " ms");
+        Check(WaitFor([&] { return GetCursorInfo(&cursor) && cursor.hCursor == defaultPointer; }, 1000), "the default pointer again");
+        Check(z.Running(), "the program still runs");
+        switch (c.way) {
+        case Way::Click: ClickButton(ok); break;
+        case Way::Enter: BringToFront(about); PressKey(VK_RETURN); break;
+        case Way::Escape: BringToFront(about); PressKey(VK_ESCAPE); break;
+        case Way::Close: PostMessageW(about, WM_CLOSE, 0, 0); break;
+        }
+        Check(z.WaitExit(5000) == 0, "the program ends with exit code 0");
+    }
+}
+
+void Launch()
+{
+    Begin("\"&Lancer le jeu\" starts the game and ends without the exit window");
+    GameFolder game = GameFolder::Make(L"launch");
+    Zandrel z(game.path);
+    HWND main = z.WaitVisibleForm(Title(Main()));
+    if (!Check(main != nullptr, "main window shown"))
+        return;
+    ClickButton(MainControl(main, "cmdLaunch"));
+    bool exitWindowSeen = false;
+    WaitFor(
+        [&] {
+            exitWindowSeen = exitWindowSeen || z.Form(Title(About())) != nullptr;
+            return !z.Running();
+        },
+        8000);
+    Check(z.WaitExit(1000) == 0, "the program ends with exit code 0");
+    Check(!exitWindowSeen, "the exit window never came");
+    const std::string note = ReadBytes(game.path + L"\\Game\\started.txt");
+    Check(note.find("show 2\r\n") != std::string::npos && note.find("arguments none") != std::string::npos,
+        "the game started minimised, without arguments: " + note);
+    HWND gameWindow = FindWindowW(L"ZandrelStandInGame", nullptr);
+    Check(gameWindow != nullptr, "the game's window is up");
+    Check(gameWindow && GetForegroundWindow() == gameWindow, "and in front");
+    if (gameWindow)
+        PostMessageW(gameWindow, WM_CLOSE, 0, 0);
+}
+
+void UnavailableDrive()
+{
+    Begin("a drive that cannot be read");
+    GameFolder game = GameFolder::Make(L"drive");
+    Zandrel z(game.path);
+    HWND main = z.WaitVisibleForm(Title(Main()));
+    if (!Check(main != nullptr, "main window shown"))
+        return;
+    HWND drives = MainControl(main, "dlbDrive");
+    const auto items = ComboItems(drives);
+    const LRESULT before = SendMessageW(drives, CB_GETCURSEL, 0, 0);
+    bool hasY = false;
+    for (const std::wstring& item : items)
+        hasY = hasY || item.rfind(L"y:", 0) == 0;
+    if (!Check(hasY, "the run provides drive y:, which cannot be read"))
+        return;
+    BringToFront(main);
+    Check(FocusIn(main, drives), "the drive list has the focus");
+    PressKey('Y');
+    auto boxes = TakeBoxes(z, 1);
+    Check(boxes.size() == 1 && SameBox(boxes[0], "Ce périphérique n'est pas disponible", "Erreur", false),
+        "one box, no icon: " + Describe(boxes));
+    Check(WaitFor([&] { return SendMessageW(drives, CB_GETCURSEL, 0, 0) == before; }, 2000), "the drive list goes back");
+    HWND directories = MainControl(main, "dlbRep");
+    const auto expected = ExpectedDirectoryLines(game.path, {L"Data", L"Game"});
+    Check(ListItems(directories) == expected && SendMessageW(directories, LB_GETCURSEL, 0, 0) == static_cast<LRESULT>(expected.size() - 3),
+        "the directory list shows the working directory again, highlighted");
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    SetProcessDPIAware();
+    bool layoutOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::wcscmp(argv[i], L"--dpi") == 0 && i + 1 < argc)
+            g_dpi = _wtoi(argv[++i]);
+        else if (std::wcscmp(argv[i], L"--layout-only") == 0)
+            layoutOnly = true;
+    }
+    std::printf("Zandrel.exe checks at %d dpi\n", g_dpi);
+
+    const char* only = getenv("ZANDREL_CHECK");
+    auto run = [&](const char* name, void (*check)()) {
+        if (!only || std::strstr(name, only))
+            check();
+    };
+    run("layout", WindowsAndLayouts);
+    if (!layoutOnly) {
+        run("catalogue", MissingCatalogue);
+        run("install", Installation);
+        run("keyboard", Keyboard);
+        run("exit", ExitWindow);
+        run("drive", UnavailableDrive);
+        run("launch", Launch);
+    }
+    RemoveTree(ProgramFolder() + L"\\work");
+    std::printf(Failures() ? "%d check(s) FAILED\n" : "all checks passed\n", Failures());
+    return Failures() ? 1 : 0;
+}

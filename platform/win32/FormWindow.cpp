@@ -1,6 +1,7 @@
 #include "platform/win32/FormWindow.h"
 
 #include "platform/win32/ControlIds.h"
+#include "platform/win32/Fonts.h"
 #include "platform/win32/Win32Text.h"
 
 #include <commctrl.h>
@@ -232,15 +233,7 @@ HFONT FormWindow::FontOf(const ui::FontSpec& spec)
         if (font.spec == spec)
             return font.handle;
     }
-    // Points are physical: pixels = points x dpi / 72.
-    const int height = -static_cast<int>(std::lround(spec.points * dpi_ / 72.0));
-    const std::wstring face = Wide(spec.face);
-    // "Arial Black" is the heaviest face there is; where it is missing the
-    // weight keeps the substitute as heavy as it can be.
-    const bool black = spec.face == "Arial Black";
-    const int weight = black ? FW_BLACK : (spec.bold ? FW_BOLD : FW_NORMAL);
-    HFONT handle = ::CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face.c_str());
+    HFONT handle = CreateLayoutFont(spec, dpi_);
     fonts_.push_back({spec, handle});
     return handle;
 }

@@ -12,6 +12,7 @@
 #include "Driver.h"
 
 #include "platform/win32/ControlIds.h"
+#include "platform/win32/Fonts.h"
 #include "ui/Layout.h"
 
 #include <commctrl.h>
@@ -50,13 +51,11 @@ std::wstring ExpectedClass(ui::ControlKind kind)
     }
 }
 
-// A font as the layouts name it, at the run's DPI.
+// A font as the layouts name it, at the run's DPI, chosen as the program
+// chooses it.
 HFONT MakeFont(const ui::FontSpec& spec)
 {
-    const int height = -static_cast<int>(std::lround(spec.points * g_dpi / 72.0));
-    const int weight = spec.face == "Arial Black" ? FW_BLACK : (spec.bold ? FW_BOLD : FW_NORMAL);
-    return CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-        DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, W(spec.face).c_str());
+    return win32::CreateLayoutFont(spec, g_dpi);
 }
 
 // The width of one line of text, and the height the text takes wrapped at

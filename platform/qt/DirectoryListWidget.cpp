@@ -1,13 +1,17 @@
 #include "platform/qt/DirectoryListWidget.h"
 
+#include "platform/qt/FolderIcons.h"
+
 #include <QSignalBlocker>
-#include <QStyle>
+
+#include <algorithm>
 #include <QStyledItemDelegate>
 
 namespace zandrel::qt {
 namespace {
 
 constexpr int kLevelRole = Qt::UserRole + 1;
+constexpr int kLineHeight = 16;
 
 class IndentingDelegate : public QStyledItemDelegate {
 public:
@@ -22,7 +26,10 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return QStyledItemDelegate::sizeHint(option, index) + QSize(Indent(index), 0);
+        // Lines as tight as the folder pictures, so a deep path leaves room
+        // for the subdirectories below it.
+        const QSize natural = QStyledItemDelegate::sizeHint(option, index);
+        return QSize(natural.width() + Indent(index), std::max(kLineHeight, option.fontMetrics.height() + 2));
     }
 
 private:
@@ -70,10 +77,8 @@ void DirectoryListWidget::Refresh()
         paths.push_back(entry.path);
     if (paths != shown_) {
         clear();
-        const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-        const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
         for (const DirectoryEntry& entry : entries) {
-            auto* item = new QListWidgetItem(entry.open ? open : closed, QString::fromStdString(entry.name), this);
+            auto* item = new QListWidgetItem(FolderIcon(entry.open), QString::fromStdString(entry.name), this);
             item->setData(kLevelRole, entry.level);
         }
         shown_ = std::move(paths);

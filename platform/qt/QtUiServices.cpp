@@ -99,7 +99,10 @@ void QtUiServices::MsgBox(std::string_view prompt, int style, std::optional<std:
     QMessageBox box(style == vbCritical ? QMessageBox::Critical : QMessageBox::NoIcon,
                     ToQString(title.value_or(kApplicationTitle)), ToQString(prompt), QMessageBox::Ok);
     box.setWindowIcon(ProgramIcon());
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    QAbstractButton* ok = box.button(QMessageBox::Ok);
+    ok->setText(QStringLiteral("OK"));
+    ok->setIcon(QIcon()); // plain, without the theme's picture
+
     box.exec();
 }
 

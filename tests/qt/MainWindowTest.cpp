@@ -4,6 +4,7 @@
 #include "QtTestSupport.h"
 
 #include "platform/qt/DirectoryListWidget.h"
+#include "platform/qt/FolderIcons.h"
 #include "platform/qt/FrmAboutWindow.h"
 #include "platform/qt/FrmHelpWindow.h"
 #include "platform/qt/FrmZandrelWindow.h"
@@ -155,10 +156,11 @@ private slots:
         for (int row = 0; row < list->count(); ++row)
             lines << list->item(row)->text();
         QCOMPARE(lines, (QStringList{folder.Path(), ".wine", "Alpha", "beta"}));
-        const QIcon open = list->style()->standardIcon(QStyle::SP_DirOpenIcon);
-        const QIcon closed = list->style()->standardIcon(QStyle::SP_DirClosedIcon);
-        QCOMPARE(list->item(0)->icon().pixmap(16).toImage(), open.pixmap(16).toImage());
-        QCOMPARE(list->item(2)->icon().pixmap(16).toImage(), closed.pixmap(16).toImage());
+        const QImage open = FolderIcon(true).pixmap(16).toImage();
+        const QImage closed = FolderIcon(false).pixmap(16).toImage();
+        QVERIFY(open != closed);
+        QCOMPARE(list->item(0)->icon().pixmap(16).toImage(), open);
+        QCOMPARE(list->item(2)->icon().pixmap(16).toImage(), closed);
         QCOMPARE(list->item(0)->data(Qt::UserRole + 1).toInt(), 0);
         QCOMPARE(list->item(2)->data(Qt::UserRole + 1).toInt(), 1);
         QVERIFY(list->visualItemRect(list->item(2)).width() > 0);

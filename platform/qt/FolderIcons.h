@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QIcon>
+
+namespace zandrel::qt {
+
+// The directory list's folders: open for the opened directory and the ones
+// above it, closed for its subdirectories.
+QIcon FolderIcon(bool open);
+
+} // namespace zandrel::qt

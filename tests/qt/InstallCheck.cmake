@@ -1,0 +1,35 @@
+# Installs the build tree into a scratch prefix and checks the desktop
+# integration: the program, its French desktop entry and the theme's icons.
+# cmake -DBUILD_DIR=... -DPREFIX=... -P InstallCheck.cmake
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+    RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+foreach(file bin/zandrel share/applications/zandrel.desktop
+        share/icons/hicolor/32x32/apps/zandrel.png share/icons/hicolor/16x16/apps/zandrel.png)
+    if(NOT EXISTS ${PREFIX}/${file})
+        message(FATAL_ERROR "not installed: ${file}")
+    endif()
+endforeach()
+file(READ ${PREFIX}/share/applications/zandrel.desktop entry)
+foreach(line "[Desktop Entry]" "Type=Application" "Name[fr]=" "Comment[fr]=" "Exec=zandrel" "Icon=zandrel")
+    string(FIND "${entry}" "${line}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "the desktop entry lacks ${line}")
+    endif()
+endforeach()
+# PNG: the width and height sit at bytes 16 to 23.
+foreach(size 32 16)
+    file(READ ${PREFIX}/share/icons/hicolor/${size}x${size}/apps/zandrel.png header LIMIT 24 HEX)
+    string(SUBSTRING "${header}" 32 16 dimensions)
+    string(SUBSTRING "${dimensions}" 0 8 w)
+    string(SUBSTRING "${dimensions}" 8 8 h)
+    math(EXPR w "0x${w}")
+    math(EXPR h "0x${h}")
+    if(NOT w EQUAL ${size} OR NOT h EQUAL ${size})
+        message(FATAL_ERROR "the ${size}x${size} icon is ${w}x${h}")
+    endif()
+endforeach()
+file(REMOVE_RECURSE ${PREFIX})

@@ -7,6 +7,7 @@
 // --dpi: the screen DPI the run expects (the check fails when the system
 // gives another); --layout-only: the three windows' layouts alone.
 // ZANDREL_CHECK=word runs only the checks whose name holds the word.
+// --pose STATE: holds the program in one state for a screenshot.
 // The run must provide a drive y: that cannot be read (a drive letter whose
 // folder has gone).
 #include "Driver.h"
@@ -619,6 +620,41 @@ void UnavailableDrive()
         "the directory list shows the working directory again, highlighted");
 }
 
+
+// Puts the program in one state for a screenshot (main, help, about,
+// box-info, box-error), says READY, and holds it a few seconds.
+int Pose(const std::wstring& pose)
+{
+    GameFolder game = GameFolder::Make(L"pose", pose != L"box-error");
+    Zandrel z(game.path);
+    if (pose == L"box-error") {
+        if (!z.WaitBox(8000))
+            return 1;
+    } else {
+        HWND main = z.WaitVisibleForm(Title(Main()));
+        if (!main)
+            return 1;
+        if (pose == L"help") {
+            ClickButton(MainControl(main, "cmdAide"));
+            if (!z.WaitVisibleForm(Title(Help())))
+                return 1;
+        } else if (pose == L"about") {
+            ClickButton(MainControl(main, "cmdQuit"));
+            if (!z.WaitVisibleForm(Title(About())))
+                return 1;
+        } else if (pose == L"box-info") {
+            SendMessageW(MainControl(main, "cboPack"), CB_SETCURSEL, 1, 0);
+            ClickButton(MainControl(main, "cmdInstall"));
+            if (!z.WaitBox())
+                return 1;
+        }
+    }
+    std::printf("READY\n");
+    std::fflush(stdout);
+    Sleep(4000);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -630,6 +666,8 @@ int wmain(int argc, wchar_t** argv)
             g_dpi = _wtoi(argv[++i]);
         else if (std::wcscmp(argv[i], L"--layout-only") == 0)
             layoutOnly = true;
+        else if (std::wcscmp(argv[i], L"--pose") == 0 && i + 1 < argc)
+            return Pose(argv[i + 1]);
     }
     std::printf("Zandrel.exe checks at %d dpi\n", g_dpi);
 

@@ -5,12 +5,53 @@
 #include "platform/RuntimeError.h"
 #include "platform/qt/QtUiServices.h"
 
+#include <QCloseEvent>
+#include <QProcess>
+#include <QWidget>
 #include <QtTest>
 
+#include <cstdio>
+#include <cstring>
 #include <optional>
 
 using namespace zandrel;
 using namespace zandrel::qt;
+
+namespace {
+
+// A window whose unload handler leaves a trace.
+class TracedWindow : public QWidget {
+public:
+    explicit TracedWindow(QString trace) : trace_(std::move(trace)) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        QFile file(trace_);
+        file.open(QIODevice::WriteOnly);
+        event->accept();
+    }
+
+private:
+    QString trace_;
+};
+
+// The child process of endsAtOnce: a window up, then the end.
+int EndingChild(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TracedWindow window(QString::fromLocal8Bit(argv[2]));
+    window.show();
+    QTimer::singleShot(0, [] {
+        std::printf("ending\n");
+        QtUiServices().End();
+    });
+    QApplication::exec();
+    std::printf("still running\n");
+    return 3;
+}
+
+} // namespace
 
 class UiServicesTest : public QObject {
     Q_OBJECT
@@ -46,6 +87,8 @@ private slots:
         QCOMPARE(box.buttonText, QString("OK"));
     }
 
+    void endsAtOnce();
+
     // No X11, no window to find: error 5, whose text the launch looks for.
     void activationWithoutX11()
     {
@@ -60,5 +103,27 @@ private slots:
     }
 };
 
-QTEST_MAIN(UiServicesTest)
+// The end leaves at once with status 0, running no window's close handler
+// and nothing after it; a real process shows it.
+void UiServicesTest::endsAtOnce()
+{
+    QTemporaryDir dir;
+    const QString trace = dir.filePath("unloaded");
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {"--ending-child", trace});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(child.readAllStandardOutput(), QByteArray("ending\n"));
+    QVERIFY(!QFile::exists(trace));
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--ending-child") == 0)
+        return EndingChild(argc, argv);
+    QApplication app(argc, argv);
+    UiServicesTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "UiServicesTest.moc"

@@ -72,6 +72,7 @@ QWidget* FormWindow::CreateControl(const ui::ControlLayout& control)
         auto* timer = new QTimer(this);
         timer->setObjectName(name);
         timer->setInterval(control.interval);
+        timer->setTimerType(Qt::PreciseTimer); // a coarse timer may tick 5% early
         return nullptr;
     }
 

@@ -121,6 +121,7 @@ private slots:
             auto* timer = window->findChild<QTimer*>(control, Qt::FindDirectChildrenOnly);
             QVERIFY(timer);
             QCOMPARE(timer->interval(), c.interval);
+            QCOMPARE(timer->timerType(), Qt::PreciseTimer);
             return;
         }
         auto* widget = window->findChild<QWidget*>(control, Qt::FindDirectChildrenOnly);

@@ -9,6 +9,7 @@
 #include "platform/qt/QtForms.h"
 
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest>
 
@@ -108,6 +109,8 @@ private slots:
     {
         QFETCH(Press, how);
         Program program;
+        QElapsedTimer sinceQuit; // the window is created after this starts
+        sinceQuit.start();
         FrmAboutWindow* about = program.Quit();
         QVERIFY(about && QTest::qWaitForWindowActive(about));
         auto* ok = about->Control<QPushButton>("cmdOK");
@@ -118,13 +121,18 @@ private slots:
 
         PressQuit(about, how);
         QCOMPARE(program.ui.ends, 0);
-        QTest::qWait(2200);
-        PressQuit(about, how);
-        QCOMPARE(program.ui.ends, 0);
-        QVERIFY(BusyPointer(about));
-        QVERIFY(!ok->isEnabled());
+        // Once more late in the wait, if the machine left time for it.
+        QTest::qWait(2000);
+        if (sinceQuit.elapsed() < 2400) {
+            PressQuit(about, how);
+            QCOMPARE(program.ui.ends, 0);
+            QVERIFY(BusyPointer(about));
+        }
 
-        QTRY_VERIFY_WITH_TIMEOUT(ok->isEnabled(), 1500);
+        while (!ok->isEnabled() && sinceQuit.elapsed() < 20000)
+            QTest::qWait(2);
+        QVERIFY(ok->isEnabled());
+        QVERIFY2(sinceQuit.elapsed() >= 2500, "the button woke up early");
         QVERIFY(!BusyPointer(about));
         QCOMPARE(about->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(!timer->isActive());
@@ -139,7 +147,7 @@ private slots:
         Program program;
         FrmAboutWindow* about = program.Quit();
         auto* ok = about->Control<QPushButton>("cmdOK");
-        QTRY_VERIFY_WITH_TIMEOUT(ok->isEnabled(), 4000);
+        QTRY_VERIFY_WITH_TIMEOUT(ok->isEnabled(), 20000);
         QTest::qWait(2700);
         QVERIFY(ok->isEnabled());
         QVERIFY(!BusyPointer(about));

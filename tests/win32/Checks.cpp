@@ -501,6 +501,7 @@ void ExitWindow()
         {"\"Quitter\" clicked", Way::Click, false},
         {"Enter", Way::Enter, true},
         {"Esc", Way::Escape, false},
+        {"closing it while it waits", Way::Close, false},
     };
     for (const Case& c : cases) {
         Begin(std::string("exit window, ended by ") + c.name);
@@ -530,6 +531,11 @@ void ExitWindow()
         Check(!IsWindowVisible(main) && IsWindow(main), "and hides the main window");
         HWND ok = ControlOf(about, About(), "cmdOK");
         Check(!IsWindowEnabled(ok), "\"Quitter\" starts disabled");
+        if (c.way == Way::Close) {
+            PostMessageW(about, WM_CLOSE, 0, 0);
+            Check(z.WaitExit(2000) == 0, "closing the exit window ends the program at once, exit code 0");
+            continue;
+        }
         // Over the window the pointer is the busy one. Pointer handles are the
         // program's own under Wine, so they are compared with the program's
         // default pointer, the one over the main window before.
@@ -589,6 +595,32 @@ void Launch()
     Check(gameWindow && GetForegroundWindow() == gameWindow, "and in front");
     if (gameWindow)
         PostMessageW(gameWindow, WM_CLOSE, 0, 0);
+}
+
+void LaunchWithoutWindow()
+{
+    Begin("a game that opens no window: the program ends all the same, silently");
+    const std::wstring windowless = ProgramFolder() + L"\\..\\tests\\zandrel_test_game.exe";
+    if (!Check(Exists(windowless), "the windowless stand-in is built: " + U(windowless)))
+        return;
+    GameFolder game = GameFolder::Make(L"windowless");
+    CopyFileW(windowless.c_str(), (game.path + L"\\Game\\toca2.exe").c_str(), FALSE);
+    Zandrel z(game.path);
+    HWND main = z.WaitVisibleForm(Title(Main()));
+    if (!Check(main != nullptr, "main window shown"))
+        return;
+    ClickButton(MainControl(main, "cmdLaunch"));
+    bool boxSeen = false, exitWindowSeen = false;
+    WaitFor(
+        [&] {
+            boxSeen = boxSeen || z.Box() != nullptr;
+            exitWindowSeen = exitWindowSeen || z.Form(Title(About())) != nullptr;
+            return !z.Running();
+        },
+        10000);
+    Check(z.WaitExit(1000) == 0, "the program ends with exit code 0");
+    Check(!boxSeen && !exitWindowSeen, "with no box and no exit window");
+    Check(WaitFor([&] { return Exists(game.path + L"\\Game\\started.txt"); }, 3000), "the game ran");
 }
 
 void UnavailableDrive()
@@ -684,6 +716,7 @@ int wmain(int argc, wchar_t** argv)
         run("exit", ExitWindow);
         run("drive", UnavailableDrive);
         run("launch", Launch);
+        run("launch-windowless", LaunchWithoutWindow);
     }
     RemoveTree(ProgramFolder() + L"\\work");
     std::printf(Failures() ? "%d check(s) FAILED\n" : "all checks passed\n", Failures());

@@ -320,6 +320,7 @@ private slots:
         QTest::newRow("drive list") << "dlbDrive" << "cmdInstall";
         QTest::newRow("directory list") << "dlbRep" << "cmdInstall";
         QTest::newRow("pack list") << "cboPack" << "cmdInstall";
+        QTest::newRow("directory list, after a button had the focus") << "cmdQuit>dlbRep" << "cmdInstall";
         for (const char* button : kButtons)
             QTest::newRow(button) << button << button;
     }
@@ -336,8 +337,10 @@ private slots:
         for (const char* button : kButtons)
             spies[button] = std::make_unique<QSignalSpy>(program.button(button), &QPushButton::clicked);
 
-        QWidget* target = program.main()->findChild<QWidget*>(focus, Qt::FindDirectChildrenOnly);
-        target->setFocus();
+        for (const QString& name : focus.split('>')) {
+            QWidget* target = program.main()->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+            target->setFocus(Qt::TabFocusReason);
+        }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         for (const char* button : kButtons)
             QCOMPARE(spies[button]->count(), pressed == button ? 1 : 0);

@@ -211,6 +211,31 @@ private slots:
         QCOMPARE(program.dlbRep()->currentItem()->text(), folder.Path());
     }
 
+    // The remembered drive has gone too: the nested change fails the same
+    // way, so the box comes twice; the list stays on the remembered drive and
+    // the directory list shows what it showed.
+    void rememberedDriveGoneToo()
+    {
+        test::ScratchFolder folder;
+        auto other = std::make_unique<QTemporaryDir>();
+        const std::string otherRoot = QDir(other->path()).canonicalPath().toStdString();
+        const std::string gone = "/nonexistent/zandrel-gone";
+        Program program({{folder.Utf8Path(), folder.Utf8Path()}, {otherRoot, otherRoot}, {gone, gone}});
+        QVERIFY(program.Start());
+        program.dlbDrive()->setFocus();
+        QTest::keyClick(program.dlbDrive(), Qt::Key_Down);
+        QCOMPARE(program.forms->zandrelHandlers().strLastDrive, otherRoot);
+        other.reset();
+
+        QTest::keyClick(program.dlbDrive(), Qt::Key_Down);
+        QCOMPARE(program.boxes.boxes.size(), 2u);
+        for (const Box& box : program.boxes.boxes)
+            QCOMPARE(box.text, QString("Ce périphérique n'est pas disponible"));
+        QCOMPARE(program.dlbDrive()->currentText(), QString::fromStdString(otherRoot));
+        QCOMPARE(program.forms->zandrelHandlers().strLastDrive, otherRoot);
+        QCOMPARE(program.main()->dlbRep().Path(), otherRoot);
+    }
+
     // Picking the drive that is current raises nothing: the directory list
     // stays where the user took it.
     void alreadyCurrentDrive()

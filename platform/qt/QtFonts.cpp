@@ -39,29 +39,29 @@ QString FirstInstalled(const QStringList& faces)
 
 } // namespace
 
-QString FamilyFor(const ui::FontSpec& spec)
+QString FamilyFor(const ui::FontSpec& wanted)
 {
-    const QString face = QString::fromUtf8(spec.face.data(), static_cast<qsizetype>(spec.face.size()));
-    if (spec.face == ui::kTitleFont.face) {
+    const QString face = QString::fromUtf8(wanted.face.data(), static_cast<qsizetype>(wanted.face.size()));
+    if (wanted.face == ui::kTitleFont.face) {
         static const QString title = FirstInstalled(TitleCandidates());
         return title;
     }
-    if (spec.face == ui::kDialogFont.face) {
+    if (wanted.face == ui::kDialogFont.face) {
         static const QString dialog = FirstInstalled(DialogCandidates());
         return dialog;
     }
     return face;
 }
 
-QFont FontFor(const ui::FontSpec& spec)
+QFont FontFor(const ui::FontSpec& wanted)
 {
     QFont font(FamilyFor(spec));
     // Sizes are taken at 96 dpi, as the twips are; high-DPI scaling does the rest.
-    font.setPixelSize(static_cast<int>(std::lround(spec.points * 96.0 / 72.0)));
-    if (spec.face == ui::kTitleFont.face && font.family() != QLatin1String("Arial Black"))
+    font.setPixelSize(static_cast<int>(std::lround(wanted.points * 96.0 / 72.0)));
+    if (wanted.face == ui::kTitleFont.face && font.family() != QLatin1String("Arial Black"))
         font.setWeight(QFont::Black); // the heaviest weight the stand-in has
     else
-        font.setBold(spec.bold);
+        font.setBold(wanted.bold);
     font.setStyleStrategy(QFont::PreferDefault);
     return font;
 }

@@ -10,7 +10,7 @@ namespace zandrel::qt {
 // The fonts the layouts name are Windows fonts. Where one is missing, the
 // installed face whose widths keep every text of the windows inside its box
 // stands in, at the same size and weight.
-QString FamilyFor(const ui::FontSpec& spec);
-QFont FontFor(const ui::FontSpec& spec);
+QString FamilyFor(const ui::FontSpec& wanted);
+QFont FontFor(const ui::FontSpec& wanted);
 
 } // namespace zandrel::qt

@@ -55,7 +55,7 @@ QString FamilyFor(const ui::FontSpec& wanted)
 
 QFont FontFor(const ui::FontSpec& wanted)
 {
-    QFont font(FamilyFor(spec));
+    QFont font(FamilyFor(wanted));
     // Sizes are taken at 96 dpi, as the twips are; high-DPI scaling does the rest.
     font.setPixelSize(static_cast<int>(std::lround(wanted.points * 96.0 / 72.0)));
     if (wanted.face == ui::kTitleFont.face && font.family() != QLatin1String("Arial Black"))

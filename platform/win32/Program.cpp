@@ -324,7 +324,14 @@ void DrawFolder(HDC dc, int x, int y, int size, bool open)
     ::Polygon(dc, body, 7);
     ::SelectObject(dc, front);
     if (open) {
-        const POINT flap[] = {p(3, 7), p(15.5, 7), p(13, 13), p(1, 13)};
+        // An open folder shows a sheet inside and its front tipped forward.
+        HBRUSH sheet = ::CreateSolidBrush(RGB(255, 255, 255));
+        ::SelectObject(dc, sheet);
+        const POINT paper[] = {p(3, 2), p(11, 2), p(11, 8), p(3, 8)};
+        ::Polygon(dc, paper, 4);
+        ::SelectObject(dc, front);
+        ::DeleteObject(sheet);
+        const POINT flap[] = {p(4, 7), p(16, 7), p(13, 13), p(1, 13)};
         ::Polygon(dc, flap, 4);
     } else {
         const POINT flap[] = {p(1, 6), p(14, 6), p(14, 13), p(1, 13)};

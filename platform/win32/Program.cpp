@@ -356,11 +356,11 @@ void MainWindow::DrawDirectoryItem(const DRAWITEMSTRUCT& item)
         return;
     }
     const DirectoryEntry& e = entries[item.itemID];
-    const int unit = MulDiv(1, Dpi(), 96) > 0 ? Dpi() : 96;
-    const int indent = MulDiv(8, unit, 96);
-    const int icon = MulDiv(16, unit, 96);
-    const int gap = MulDiv(3, unit, 96);
-    const int x = r.left + MulDiv(2, unit, 96) + e.level * indent;
+    // Sizes in pixels at 96 dpi, scaled to the list's DPI.
+    const int indent = MulDiv(8, Dpi(), 96);
+    const int icon = MulDiv(16, Dpi(), 96);
+    const int gap = MulDiv(3, Dpi(), 96);
+    const int x = r.left + MulDiv(2, Dpi(), 96) + e.level * indent;
     DrawFolder(dc, x, r.top + (r.bottom - r.top - icon) / 2, icon, e.open);
 
     const std::wstring name = Wide(e.name);

@@ -623,6 +623,70 @@ void LaunchWithoutWindow()
     Check(WaitFor([&] { return Exists(game.path + L"\\Game\\started.txt"); }, 3000), "the game ran");
 }
 
+// Clicks a line of a list box, scrolled into view first.
+void ClickLine(HWND list, int line, int times)
+{
+    Sleep(GetDoubleClickTime() + 100); // never taken with the click before
+    SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(line), 0);
+    const LRESULT top = SendMessageW(list, LB_GETTOPINDEX, 0, 0);
+    const LRESULT height = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
+    POINT p{Px(600), static_cast<LONG>((line - top) * height + height / 2)};
+    ClientToScreen(list, &p);
+    ClickAt(p.x, p.y, times);
+}
+
+int LineOf(const std::vector<std::wstring>& lines, const std::wstring& name)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void DirectoryList()
+{
+    Begin("directory list: a click highlights, a double click opens, a folder that has gone");
+    GameFolder game = GameFolder::Make(L"dirs");
+    MakeFolders(game.path + L"\\Gone");
+    MakeFolders(game.path + L"\\Data\\BFAS\\sub");
+    Zandrel z(game.path);
+    HWND main = z.WaitVisibleForm(Title(Main()));
+    if (!Check(main != nullptr, "main window shown"))
+        return;
+    BringToFront(main);
+    HWND list = MainControl(main, "dlbRep");
+    const auto start = ExpectedDirectoryLines(game.path, {L"Data", L"Game", L"Gone"});
+    Check(ListItems(list) == start, "subfolders sorted");
+
+    ClickLine(list, LineOf(start, L"Data"), 1);
+    Check(WaitFor([&] { return SendMessageW(list, LB_GETCURSEL, 0, 0) == LineOf(start, L"Data"); }, 2000),
+        "a click highlights \"Data\"");
+    Check(ListItems(list) == start, "without opening it");
+
+    ClickLine(list, LineOf(start, L"Data"), 2);
+    const auto opened = ExpectedDirectoryLines(game.path + L"\\Data", {L"BFAS"});
+    Check(WaitFor([&] { return ListItems(list) == opened; }, 2000), "a double click opens \"Data\"");
+    Check(WaitFor([&] { return SendMessageW(list, LB_GETCURSEL, 0, 0) == LineOf(opened, L"Data"); }, 2000), "and highlights it");
+
+    const int parent = LineOf(opened, game.path.substr(game.path.find_last_of(L'\\') + 1));
+    ClickLine(list, parent, 2);
+    if (!Check(WaitFor([&] { return ListItems(list) == start; }, 2000), "a double click on the parent opens it again")) {
+        for (const auto& l : ListItems(list))
+            std::printf("  line %s\n", U(l).c_str());
+        std::printf("  parent line %d, cursel %ld\n", parent, static_cast<long>(SendMessageW(list, LB_GETCURSEL, 0, 0)));
+    }
+
+    // A folder that goes after it was listed: the error no handler traps
+    // is shown, and the program goes on.
+    RemoveTree(game.path + L"\\Gone");
+    ClickLine(list, LineOf(start, L"Gone"), 2);
+    const auto boxes = TakeBoxes(z, 1);
+    Check(boxes.size() == 1 && SameBox(boxes[0], "Périphérique non disponible", "Zandrel", true),
+        "the error's text in a critical box: " + Describe(boxes));
+    Check(z.Running() && IsWindowVisible(main) && ListItems(list) == start, "the program goes on, the list as it was");
+}
+
 void UnavailableDrive()
 {
     Begin("a drive that cannot be read");
@@ -715,6 +779,7 @@ int wmain(int argc, wchar_t** argv)
         run("keyboard", Keyboard);
         run("exit", ExitWindow);
         run("drive", UnavailableDrive);
+        run("directory", DirectoryList);
         run("launch", Launch);
         run("launch-windowless", LaunchWithoutWindow);
     }

@@ -472,6 +472,20 @@ void MoveMouse(int x, int y)
     Sleep(60);
 }
 
+void ClickAt(int x, int y, int times)
+{
+    MoveMouse(x, y);
+    for (int i = 0; i < times; ++i) {
+        INPUT input[2]{};
+        input[0].type = input[1].type = INPUT_MOUSE;
+        input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        SendInput(2, input, sizeof(INPUT));
+        Sleep(40);
+    }
+    Sleep(100);
+}
+
 void ClickButton(HWND button)
 {
     PostMessageW(button, BM_CLICK, 0, 0);

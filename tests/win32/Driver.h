@@ -94,6 +94,7 @@ bool BringToFront(HWND window);
 void PressKey(WORD key, bool alt = false, bool ctrl = false, bool shift = false);
 void TypeText(std::wstring_view text);
 void ClickButton(HWND button);
-void MoveMouse(int x, int y); // screen pixels // posted: a modal box must not block the driver
+void MoveMouse(int x, int y); // screen pixels
+void ClickAt(int x, int y, int times); // 2: a double click // posted: a modal box must not block the driver
 
 } // namespace zandrel::wintest

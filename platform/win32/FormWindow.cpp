@@ -7,7 +7,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 
 namespace zandrel::win32 {

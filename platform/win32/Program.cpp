@@ -381,9 +381,15 @@ void MainWindow::DrawDirectoryItem(const DRAWITEMSTRUCT& item)
         ::DrawFocusRect(dc, &text);
 }
 
-bool MainWindow::OnMessage(UINT message, WPARAM, LPARAM lParam, LRESULT& result)
+bool MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     switch (message) {
+    case WM_ENDSESSION:
+        // The system closing the window, as Windows ends the session.
+        if (wParam)
+            OnClose();
+        result = 0;
+        return true;
     case WM_MEASUREITEM: {
         auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         if (measure->CtlType == ODT_LISTBOX) {

@@ -319,6 +319,18 @@ void WindowsAndLayouts()
         Check(FocusIn(help, ControlOf(help, Help(), "cmdOK")), "\"OK\" has the focus");
         ClickButton(ControlOf(help, Help(), "cmdOK"));
         Check(WaitFor([&] { return !IsWindowVisible(help) && IsWindowEnabled(main); }), "\"OK\" hides it");
+        // Shown again where it was left, not centred again.
+        SetWindowPos(help, nullptr, 20, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT moved;
+        WaitFor([&] { return GetWindowRect(help, &moved) && moved.left == 20 && moved.top == 30; }, 2000);
+        Check(moved.left == 20 && moved.top == 30, "the help window moved, hidden, to " + Show(moved));
+        ClickButton(MainControl(main, "cmdAide"));
+        Check(WaitFor([&] { return IsWindowVisible(help) != 0; }), "a second \"&Aide\" shows it again");
+        RECT again;
+        GetWindowRect(help, &again);
+        Check(EqualRect(&moved, &again) != 0, "where it was left: " + Show(again) + ", left at " + Show(moved));
+        ClickButton(ControlOf(help, Help(), "cmdOK"));
+        Check(WaitFor([&] { return !IsWindowVisible(help) && IsWindowEnabled(main); }), "\"OK\" hides it again");
     }
 
     // Closing the main window: it goes, the exit window comes.

@@ -1,0 +1,163 @@
+// How long Zandrel.exe takes to show its main window with a huge catalogue,
+// against the small one the checks use, and how quickly the pack list then
+// answers: opening the drop-down, choosing an entry, reading it back.
+//
+//     zandrel_win32_startup_bench.exe [records] [runs]
+//
+// records: the huge catalogue's size (1000000); runs: starts of each (3).
+// Each start is timed from CreateProcess to the main window being visible;
+// the best and the median of the runs are printed. Run it under Wine in a
+// display, from the build tree's win32-tests folder.
+#include "Driver.h"
+
+#include "ui/Layout.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+using namespace zandrel;
+using namespace zandrel::wintest;
+
+namespace {
+
+double Now()
+{
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// A catalogue of `records` packs, Windows-1252 like the players' own.
+std::wstring HugeFolder(long records)
+{
+    GameFolder folder = GameFolder::Make(L"bench-huge", false, false);
+    std::string text;
+    text.reserve(static_cast<std::size_t>(records) * 48);
+    char line[96];
+    for (long i = 0; i < records; ++i) {
+        const int n = std::snprintf(line, sizeof line, "\"pack%07ld.bfa\",\"Voiture d'\xE9t\xE9 n\xB0 %ld\"\r\n", i, i);
+        text.append(line, static_cast<std::size_t>(n));
+    }
+    WriteBytes(folder.path + L"\\Pack.dat", text);
+    return folder.path;
+}
+
+struct Run {
+    double shown = -1; // seconds from the start to the visible main window
+    double dropDown = -1, choose = -1, read = -1, closeDropDown = -1;
+    long count = -1;
+    std::wstring chosen;
+};
+
+double Timed(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answer = nullptr)
+{
+    const double t0 = Now();
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, 60000, &result))
+        return -1;
+    if (answer)
+        *answer = static_cast<LRESULT>(result);
+    return Now() - t0;
+}
+
+Run StartOnce(const std::wstring& folder, const std::wstring& title)
+{
+    Run run;
+    const double t0 = Now();
+    Zandrel z(folder);
+    HWND main = nullptr;
+    while (Now() - t0 < 120) {
+        main = z.Form(title);
+        if (main && IsWindowVisible(main))
+            break;
+        main = nullptr;
+        Sleep(2);
+    }
+    if (!main)
+        return run;
+    run.shown = Now() - t0;
+    HWND packs = ControlOf(main, ui::frmZandrelLayout(), "cboPack");
+    LRESULT count = 0;
+    Timed(packs, CB_GETCOUNT, 0, 0, &count);
+    run.count = static_cast<long>(count);
+    // The list opened, then a round trip once it has painted.
+    run.dropDown = Timed(packs, CB_SHOWDROPDOWN, TRUE, 0);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (GetComboBoxInfo(packs, &info) && info.hwndList)
+        Timed(info.hwndList, WM_NULL, 0, 0);
+    run.choose = Timed(packs, CB_SETCURSEL, static_cast<WPARAM>(count / 2), 0);
+    const double t1 = Now();
+    run.chosen = TextOf(packs);
+    run.read = Now() - t1;
+    run.closeDropDown = Timed(packs, CB_SHOWDROPDOWN, FALSE, 0);
+    return run;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
+}
+
+void Report(const char* name, const std::vector<Run>& runs)
+{
+    std::vector<double> shown, dropDown, choose;
+    for (const Run& r : runs) {
+        shown.push_back(r.shown);
+        dropDown.push_back(r.dropDown);
+        choose.push_back(r.choose);
+    }
+    std::printf("%-28s shown: best %.3f s, median %.3f s; drop-down %.3f s; choose middle %.3f s; %ld entries, middle \"%s\"\n",
+        name, *std::min_element(shown.begin(), shown.end()), Median(shown), Median(dropDown), Median(choose), runs.back().count,
+        U(runs.back().chosen).c_str());
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    const long records = argc > 1 ? std::wcstol(argv[1], nullptr, 10) : 1000000;
+    const int runs = argc > 2 ? std::max(1, _wtoi(argv[2])) : 3;
+    const std::wstring title = W(ui::frmZandrelLayout().caption);
+
+    const std::wstring small = GameFolder::Make(L"bench-small", true, false).path;
+    const double t0 = Now();
+    const std::wstring huge = HugeFolder(records);
+    std::printf("catalogue of %ld records written in %.2f s\n", records, Now() - t0);
+
+    std::vector<Run> smallRuns, hugeRuns;
+    for (int i = 0; i < runs; ++i) {
+        smallRuns.push_back(StartOnce(small, title));
+        hugeRuns.push_back(StartOnce(huge, title));
+        if (smallRuns.back().shown < 0 || hugeRuns.back().shown < 0) {
+            std::printf("the main window never showed\n");
+            return 1;
+        }
+    }
+    Report("small catalogue (4 records)", smallRuns);
+    Report(("huge catalogue (" + std::to_string(records) + ")").c_str(), hugeRuns);
+    std::printf("the huge catalogue shows the window %.3f s later (medians)\n", Median([&] {
+        std::vector<double> v;
+        for (const Run& r : hugeRuns)
+            v.push_back(r.shown);
+        return v;
+    }()) - Median([&] {
+        std::vector<double> v;
+        for (const Run& r : smallRuns)
+            v.push_back(r.shown);
+        return v;
+    }()));
+    RemoveTree(ProgramFolder() + L"\\work");
+    return 0;
+}

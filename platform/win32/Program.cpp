@@ -17,6 +17,10 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cwchar>
+#include <iterator>
 #include <memory>
 
 namespace zandrel::win32 {
@@ -27,10 +31,28 @@ using ui::ControlLayout;
 
 constexpr UINT_PTR kTimer1 = 1;
 constexpr UINT_PTR kPackEditSubclass = 1;
+constexpr UINT_PTR kPackComboSubclass = 2;
+constexpr UINT_PTR kPackListSubclass = 3;
 // How many lines an opened drop-down list shows.
 constexpr int kDropDownLines = 8;
 
 class Program;
+
+LRESULT CALLBACK NoDataListHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND) {
+        auto window = reinterpret_cast<HWND>(wParam);
+        wchar_t name[16] = {};
+        ::GetClassNameW(window, name, 16);
+        if (std::wcscmp(name, L"ComboLBox") == 0) {
+            const LONG_PTR style = ::GetWindowLongPtrW(window, GWL_STYLE);
+            ::SetWindowLongPtrW(window, GWL_STYLE, (style | LBS_NODATA) & ~(LBS_HASSTRINGS | LBS_SORT));
+            auto* create = reinterpret_cast<CBT_CREATEWNDW*>(lParam);
+            create->lpcs->style = (create->lpcs->style | LBS_NODATA) & ~(LBS_HASSTRINGS | LBS_SORT);
+        }
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
 
 // The main window: the drive list, the directory list, the pack list and
 // the four buttons, each event forwarded to FrmZandrel.
@@ -63,6 +85,13 @@ protected:
 
 private:
     static LRESULT CALLBACK PackEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data);
+    static LRESULT CALLBACK PackComboProc(HWND combo, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data);
+    static LRESULT CALLBACK PackListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data);
+    void ShowPackCount(std::size_t from);
+    void ShowChosenPack(bool clearWhenNone);
+    LRESULT FindPack(WPARAM after, LPARAM text, bool exact) const;
+    void DrawPackItem(const DRAWITEMSTRUCT& item);
+    int PackItemHeight();
     void ShowDrives();
     void ShowDirectories();
     void DrawDirectoryItem(const DRAWITEMSTRUCT& item);
@@ -74,6 +103,14 @@ private:
     HWND drive_ = nullptr;
     HWND directory_ = nullptr;
     HWND pack_ = nullptr;
+    HWND packEdit_ = nullptr;
+    HWND packList_ = nullptr;
+    // The pack list's entries live here, not in the control: the control is
+    // an owner-drawn list that holds only their number, so a catalogue of a
+    // million packs is shown at once instead of after a million insertions.
+    std::vector<std::string> packNames_;
+    bool packCountOnly_ = false; // the list takes LB_SETCOUNT
+    bool settingPackText_ = false;
     std::vector<std::string> shownDirectories_;
 };
 
@@ -214,12 +251,27 @@ HWND MainWindow::CreateSpecialControl(const ControlLayout& c, int id, DWORD styl
             0, 0, Handle(), menu, Instance(), nullptr);
         return directory_;
     case ControlKind::ComboBox: {
-        pack_ = ::CreateWindowExW(0, WC_COMBOBOXW, L"", style | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0,
-            0, 0, 0, Handle(), menu, Instance(), nullptr);
+        // A combo box cannot ask for a no-data list; its list is given the
+        // style as it is created, before it reads its style.
+        HHOOK hook = ::SetWindowsHookExW(WH_CBT, NoDataListHook, nullptr, ::GetCurrentThreadId());
+        pack_ = ::CreateWindowExW(0, WC_COMBOBOXW, L"",
+            style | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_OWNERDRAWFIXED, 0, 0, 0, 0, Handle(), menu,
+            Instance(), nullptr);
+        if (hook)
+            ::UnhookWindowsHookEx(hook);
         COMBOBOXINFO info{};
         info.cbSize = sizeof info;
-        if (::GetComboBoxInfo(pack_, &info) && info.hwndItem)
-            ::SetWindowSubclass(info.hwndItem, PackEditProc, kPackEditSubclass, reinterpret_cast<DWORD_PTR>(this));
+        if (pack_ && ::GetComboBoxInfo(pack_, &info)) {
+            packEdit_ = info.hwndItem;
+            packList_ = info.hwndList;
+        }
+        const auto self = reinterpret_cast<DWORD_PTR>(this);
+        if (packEdit_)
+            ::SetWindowSubclass(packEdit_, PackEditProc, kPackEditSubclass, self);
+        if (packList_)
+            ::SetWindowSubclass(packList_, PackListProc, kPackListSubclass, self);
+        if (pack_)
+            ::SetWindowSubclass(pack_, PackComboProc, kPackComboSubclass, self);
         return pack_;
     }
     default:
@@ -235,6 +287,8 @@ void MainWindow::PlaceControl(const ControlLayout& c, HWND handle, const RECT& b
         // height is the layout's.
         const int dropDown = height * kDropDownLines;
         ::SetWindowPos(handle, nullptr, box.left, box.top, width, height + dropDown, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (handle == pack_)
+            ::SendMessageW(handle, CB_SETITEMHEIGHT, 0, PackItemHeight());
         FitComboHeight(handle, height);
         return;
     }
@@ -263,22 +317,126 @@ std::string MainWindow::cboPackText() const
 
 void MainWindow::AddItem(std::string_view text)
 {
-    const std::wstring wide = Wide(text);
-    ::SendMessageW(pack_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    if (!pack_)
+        return;
+    packNames_.emplace_back(text);
+    ShowPackCount(packNames_.size() - 1);
 }
 
 void MainWindow::AddItems(std::vector<std::string> texts)
 {
-    if (!pack_)
+    if (!pack_ || texts.empty())
         return;
-    std::size_t characters = 0;
-    for (const std::string& t : texts)
-        characters += t.size() + 1;
+    const std::size_t from = packNames_.size();
+    if (packNames_.empty())
+        packNames_ = std::move(texts);
+    else
+        packNames_.insert(packNames_.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
+    ShowPackCount(from);
+}
+
+// Tells the list how many entries it has from `from` on: its count alone
+// when it is a no-data list, else one insertion per entry (each entry's data
+// is its index).
+void MainWindow::ShowPackCount(std::size_t from)
+{
+    if (!packCountOnly_ && from == 0 && packList_)
+        packCountOnly_ = ::SendMessageW(packList_, LB_SETCOUNT, packNames_.size(), 0) != LB_ERR;
+    else if (packCountOnly_)
+        ::SendMessageW(packList_, LB_SETCOUNT, packNames_.size(), 0);
+    if (packCountOnly_)
+        return;
     ::SendMessageW(pack_, WM_SETREDRAW, FALSE, 0);
-    ::SendMessageW(pack_, CB_INITSTORAGE, texts.size(), characters * sizeof(wchar_t));
-    for (const std::string& t : texts)
-        AddItem(t);
+    ::SendMessageW(pack_, CB_INITSTORAGE, packNames_.size() - from, 0);
+    for (std::size_t i = from; i < packNames_.size(); ++i)
+        ::SendMessageW(pack_, CB_ADDSTRING, 0, static_cast<LPARAM>(i));
     ::SendMessageW(pack_, WM_SETREDRAW, TRUE, 0);
+}
+
+// The selection field shows the chosen entry's name: the list holds no
+// text the combo box could copy there itself.
+void MainWindow::ShowChosenPack(bool clearWhenNone)
+{
+    if (!pack_ || !packEdit_)
+        return;
+    const LRESULT index = ::SendMessageW(pack_, CB_GETCURSEL, 0, 0);
+    if (index < 0 && !clearWhenNone)
+        return;
+    const std::wstring text =
+        index >= 0 && static_cast<std::size_t>(index) < packNames_.size() ? Wide(packNames_[static_cast<std::size_t>(index)]) : L"";
+    settingPackText_ = true;
+    ::SetWindowTextW(packEdit_, text.c_str());
+    settingPackText_ = false;
+}
+
+namespace {
+
+// ASCII letters compare without case; names are compared in UTF-8.
+bool SameStart(std::string_view name, std::string_view start, bool exact)
+{
+    if (name.size() < start.size() || (exact && name.size() != start.size()))
+        return false;
+    for (std::size_t i = 0; i < start.size(); ++i) {
+        unsigned char a = static_cast<unsigned char>(name[i]), b = static_cast<unsigned char>(start[i]);
+        if (a != b && !(a < 128 && b < 128 && std::tolower(a) == std::tolower(b)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// The list's search (LB_FINDSTRING, LB_FINDSTRINGEXACT), which the combo box
+// uses to highlight the entry its field shows; the chosen entry comes first,
+// so that of two packs with the same name the chosen one stays chosen.
+LRESULT MainWindow::FindPack(WPARAM after, LPARAM text, bool exact) const
+{
+    if (!text || packNames_.empty())
+        return LB_ERR;
+    const std::string wanted = Utf8(reinterpret_cast<const wchar_t*>(text));
+    const std::size_t n = packNames_.size();
+    const LRESULT chosen = ::SendMessageW(packList_, LB_GETCURSEL, 0, 0);
+    if (chosen >= 0 && static_cast<std::size_t>(chosen) < n && SameStart(packNames_[static_cast<std::size_t>(chosen)], wanted, exact))
+        return chosen;
+    const std::size_t first = static_cast<int>(after) < 0 || after >= n ? 0 : after + 1;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = (first + k) % n;
+        if (SameStart(packNames_[i], wanted, exact))
+            return static_cast<LRESULT>(i);
+    }
+    return LB_ERR;
+}
+
+int MainWindow::PackItemHeight()
+{
+    const ControlLayout* c = Layout().Find("cboPack");
+    HDC dc = ::GetDC(Handle());
+    HGDIOBJ old = ::SelectObject(dc, FontOf(c ? c->font : ui::kDialogFont));
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(Handle(), dc);
+    return metrics.tmHeight + MulDiv(2, Dpi(), 96);
+}
+
+void MainWindow::DrawPackItem(const DRAWITEMSTRUCT& item)
+{
+    HDC dc = item.hDC;
+    RECT r = item.rcItem;
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    ::FillRect(dc, &r, ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    if (item.itemID != static_cast<UINT>(-1) && item.itemID < packNames_.size()) {
+        const std::wstring name = Wide(packNames_[item.itemID]);
+        HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(pack_, WM_GETFONT, 0, 0)));
+        ::SetBkMode(dc, TRANSPARENT);
+        ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        RECT text = r;
+        text.left += MulDiv(2, Dpi(), 96);
+        ::DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        ::SelectObject(dc, old);
+    }
+    if (item.itemState & ODS_FOCUS)
+        ::DrawFocusRect(dc, &r);
 }
 
 void MainWindow::ShowDrives()
@@ -397,12 +555,22 @@ bool MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
             result = TRUE;
             return true;
         }
+        if (measure->CtlType == ODT_COMBOBOX) {
+            measure->itemHeight = static_cast<UINT>(PackItemHeight());
+            result = TRUE;
+            return true;
+        }
         return false;
     }
     case WM_DRAWITEM: {
         const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         if (draw->hwndItem == directory_) {
             DrawDirectoryItem(*draw);
+            result = TRUE;
+            return true;
+        }
+        if (draw->CtlType == ODT_COMBOBOX && pack_ && draw->hwndItem == pack_) {
+            DrawPackItem(*draw);
             result = TRUE;
             return true;
         }
@@ -421,6 +589,10 @@ void MainWindow::OnCommand(int, int code, HWND control)
             return;
         const std::string text = drives_.Drives()[static_cast<std::size_t>(index)].text;
         program_.Dispatch([&] { drives_.SetDrive(text); });
+        return;
+    }
+    if (control && control == pack_ && code == CBN_SELCHANGE) {
+        ShowChosenPack(false);
         return;
     }
     if (control && control == directory_) {
@@ -444,10 +616,83 @@ LRESULT CALLBACK MainWindow::PackEditProc(HWND edit, UINT message, WPARAM wParam
         if (keyAscii == 0)
             return 0;
         wParam = keyAscii;
+    } else if (message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)
+        && ::SendMessageW(::GetParent(edit), CB_GETDROPPEDSTATE, 0, 0)) {
+        // Some combo boxes close their open list on the Enter or Esc
+        // character, which KeyPress drops: the key closes it instead. The
+        // highlighted entry is already the chosen one.
+        ::SendMessageW(::GetParent(edit), CB_SHOWDROPDOWN, FALSE, 0);
+        return 0;
+    } else if (message == WM_PASTE) {
+        // Shift+Insert and the context menu paste without a WM_CHAR: the
+        // field takes no text from the user, pasted or typed.
+        return 0;
+    } else if (message == WM_KEYDOWN && wParam == VK_INSERT && (::GetKeyState(VK_SHIFT) & 0x8000)
+        && !(::GetKeyState(VK_CONTROL) & 0x8000)) {
+        // Some edit controls paste on Shift+Insert without sending
+        // themselves WM_PASTE.
+        return 0;
     } else if (message == WM_NCDESTROY) {
         ::RemoveWindowSubclass(edit, PackEditProc, kPackEditSubclass);
     }
     return ::DefSubclassProc(edit, message, wParam, lParam);
+}
+
+LRESULT CALLBACK MainWindow::PackComboProc(HWND combo, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    auto* self = reinterpret_cast<MainWindow*>(data);
+    switch (message) {
+    case CB_SETCURSEL: {
+        const LRESULT result = ::DefSubclassProc(combo, message, wParam, lParam);
+        self->ShowChosenPack(true);
+        return result;
+    }
+    case WM_COMMAND:
+        // The field's own change notices while it is given the chosen name:
+        // the combo box would search its list for the text and lose which of
+        // two same-named packs was chosen.
+        if (self->settingPackText_ && reinterpret_cast<HWND>(lParam) == self->packEdit_
+            && (HIWORD(wParam) == EN_CHANGE || HIWORD(wParam) == EN_UPDATE))
+            return 0;
+        break;
+    case WM_NCDESTROY:
+        ::RemoveWindowSubclass(combo, PackComboProc, kPackComboSubclass);
+        break;
+    default:
+        break;
+    }
+    return ::DefSubclassProc(combo, message, wParam, lParam);
+}
+
+// The list answers for the texts it does not hold. Only this process asks
+// for them (the combo box sizes its buffer with LB_GETTEXTLEN first); from
+// outside, an owner-drawn list's text is its entry's data.
+LRESULT CALLBACK MainWindow::PackListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    auto* self = reinterpret_cast<MainWindow*>(data);
+    const auto& names = self->packNames_;
+    switch (message) {
+    case LB_GETTEXTLEN:
+        if (wParam >= names.size())
+            return LB_ERR;
+        return static_cast<LRESULT>(Wide(names[wParam]).size());
+    case LB_GETTEXT: {
+        if (wParam >= names.size() || !lParam)
+            return LB_ERR;
+        const std::wstring text = Wide(names[wParam]);
+        std::copy(text.c_str(), text.c_str() + text.size() + 1, reinterpret_cast<wchar_t*>(lParam));
+        return static_cast<LRESULT>(text.size());
+    }
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+        return self->FindPack(wParam, lParam, message == LB_FINDSTRINGEXACT);
+    case WM_NCDESTROY:
+        ::RemoveWindowSubclass(list, PackListProc, kPackListSubclass);
+        break;
+    default:
+        break;
+    }
+    return ::DefSubclassProc(list, message, wParam, lParam);
 }
 
 void MainWindow::OnClick(const ControlLayout& button)
@@ -470,7 +715,7 @@ void MainWindow::OnClose()
     if (cancel == 0 && Handle()) {
         // The window and its controls go; the lists behind them stay, but
         // nothing shows them again.
-        drive_ = directory_ = pack_ = nullptr;
+        drive_ = directory_ = pack_ = packEdit_ = packList_ = nullptr;
         ::DestroyWindow(Handle());
     }
 }

@@ -410,6 +410,36 @@ void Installation()
     }
 }
 
+// A catalogue past what 16-bit counts hold: every entry is there and the
+// last one installs.
+void LargeCatalogue()
+{
+    Begin("a catalogue of 70,000 packs");
+    constexpr int kPacks = 70000;
+    GameFolder game = GameFolder::Make(L"large", false, false);
+    std::string catalogue;
+    char line[80];
+    for (int i = 0; i < kPacks; ++i)
+        catalogue.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "\"p%d.bfa\",\"Pack n\xB0 %d\"\r\n", i, i)));
+    WriteBytes(game.path + L"\\Pack.dat", catalogue);
+    WriteBytes(game.path + L"\\Data\\BFAS\\p" + std::to_wstring(kPacks - 1) + L".bfa", "the last pack");
+    Zandrel z(game.path);
+    HWND main = z.WaitVisibleForm(Title(Main()), 20000);
+    if (!Check(main != nullptr, "main window shown"))
+        return;
+    HWND packs = MainControl(main, "cboPack");
+    Check(SendMessageW(packs, CB_GETCOUNT, 0, 0) == kPacks, "the pack list has every entry");
+    Check(TextOf(packs).empty() && SendMessageW(packs, CB_GETCURSEL, 0, 0) == CB_ERR, "none chosen");
+    const std::wstring last = L"Pack n\u00B0 " + std::to_wstring(kPacks - 1);
+    SendMessageW(packs, CB_SETCURSEL, kPacks - 1, 0);
+    Check(TextOf(packs) == last, "choosing the last entry shows \"" + U(last) + "\": \"" + U(TextOf(packs)) + "\"");
+    ClickButton(MainControl(main, "cmdInstall"));
+    const auto boxes = TakeBoxes(z, 1);
+    Check(boxes.size() == 1 && SameBox(boxes[0], "Pack " + U(last) + " install\xC3\xA9", "Zandrel", false),
+        "it installs: " + Describe(boxes));
+    Check(ReadBytes(game.path + L"\\Data\\BFAS\\MainCar7.bfa") == "the last pack", "MainCar7.bfa holds the last pack");
+}
+
 void Keyboard()
 {
     Begin("keyboard: typing, arrows, Enter, access keys, tab order");
@@ -437,12 +467,38 @@ void Keyboard()
     TypeText(L"abc é");
     PressKey(VK_BACK);
     PressKey('V', false, true);
+    PressKey(VK_INSERT, false, false, true);
     Sleep(200);
-    Check(TextOf(packs).empty(), "letters, Backspace and Ctrl+V leave the pack text empty: \"" + U(TextOf(packs)) + "\"");
+    Check(TextOf(packs).empty(),
+        "letters, Backspace, Ctrl+V and Shift+Insert leave the pack text empty: \"" + U(TextOf(packs)) + "\"");
+    // The field's context menu, from the keyboard: its fourth entry is
+    // "Paste".
+    PressKey(VK_APPS);
+    Sleep(200);
+    for (int i = 0; i < 4; ++i)
+        PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    Sleep(200);
+    PressKey(VK_ESCAPE);
+    Sleep(200);
+    Check(TextOf(packs).empty(), "nor does the context menu's paste: \"" + U(TextOf(packs)) + "\"");
+    Check(FocusIn(main, packs), "the pack list keeps the focus");
     PressKey(VK_DOWN);
     PressKey(VK_DOWN);
     const std::wstring second = W(CataloguePackNames()[1]);
     Check(WaitFor([&] { return TextOf(packs) == second; }, 2000), "two Down presses choose the second pack");
+    // The third entry has the first one's name: opening the list keeps the
+    // third highlighted, and the arrows step from there.
+    PressKey(VK_DOWN);
+    Check(WaitFor([&] { return TextOf(packs) == W(CataloguePackNames()[2]) && SendMessageW(packs, CB_GETCURSEL, 0, 0) == 2; }, 2000),
+        "a third Down chooses the third pack, named as the first");
+    PressKey(VK_F4);
+    Check(WaitFor([&] { return SendMessageW(packs, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 2000), "F4 opens the list");
+    Check(SendMessageW(packs, CB_GETCURSEL, 0, 0) == 2, "with the third pack still chosen, not the first of that name");
+    PressKey(VK_UP);
+    PressKey(VK_RETURN);
+    Check(WaitFor([&] { return SendMessageW(packs, CB_GETDROPPEDSTATE, 0, 0) == 0; }, 2000), "Enter closes it");
+    Check(TextOf(packs) == second && SendMessageW(packs, CB_GETCURSEL, 0, 0) == 1, "Up in the open list chose the second pack");
     TypeText(L"x");
     PressKey(VK_BACK);
     Sleep(200);
@@ -797,6 +853,7 @@ int wmain(int argc, wchar_t** argv)
         run("catalogue", MissingCatalogue);
         run("install", Installation);
         run("keyboard", Keyboard);
+        run("large", LargeCatalogue);
         run("exit", ExitWindow);
         run("drive", UnavailableDrive);
         run("directory", DirectoryList);

@@ -54,7 +54,7 @@ std::wstring HugeFolder(long records)
 
 struct Run {
     double shown = -1; // seconds from the start to the visible main window
-    double dropDown = -1, choose = -1, read = -1, closeDropDown = -1;
+    double dropDown = -1, choose = -1, read = -1, closeDropDown = -1, dropDownChosen = -1;
     long count = -1;
     std::wstring chosen;
 };
@@ -101,6 +101,11 @@ Run StartOnce(const std::wstring& folder, const std::wstring& title)
     run.chosen = TextOf(packs);
     run.read = Now() - t1;
     run.closeDropDown = Timed(packs, CB_SHOWDROPDOWN, FALSE, 0);
+    // Opened again with an entry chosen: the list looks for the field's text.
+    run.dropDownChosen = Timed(packs, CB_SHOWDROPDOWN, TRUE, 0);
+    if (info.hwndList)
+        Timed(info.hwndList, WM_NULL, 0, 0);
+    Timed(packs, CB_SHOWDROPDOWN, FALSE, 0);
     return run;
 }
 
@@ -112,15 +117,17 @@ double Median(std::vector<double> v)
 
 void Report(const char* name, const std::vector<Run>& runs)
 {
-    std::vector<double> shown, dropDown, choose;
+    std::vector<double> shown, dropDown, choose, dropDownChosen;
     for (const Run& r : runs) {
         shown.push_back(r.shown);
         dropDown.push_back(r.dropDown);
         choose.push_back(r.choose);
+        dropDownChosen.push_back(r.dropDownChosen);
     }
-    std::printf("%-28s shown: best %.3f s, median %.3f s; drop-down %.3f s; choose middle %.3f s; %ld entries, middle \"%s\"\n",
-        name, *std::min_element(shown.begin(), shown.end()), Median(shown), Median(dropDown), Median(choose), runs.back().count,
-        U(runs.back().chosen).c_str());
+    std::printf("%s: %ld entries\n  window shown: best %.3f s, median %.3f s\n"
+                "  drop-down opened %.3f s; middle entry chosen %.3f s (\"%s\"); drop-down opened with it chosen %.3f s\n",
+        name, runs.back().count, *std::min_element(shown.begin(), shown.end()), Median(shown), Median(dropDown), Median(choose),
+        U(runs.back().chosen).c_str(), Median(dropDownChosen));
 }
 
 } // namespace

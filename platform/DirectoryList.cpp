@@ -9,13 +9,7 @@
 namespace zandrel {
 namespace {
 
-#ifdef _WIN32
-constexpr char kSeparator = '\\';
-#else
-constexpr char kSeparator = '/';
-#endif
-
-bool IsSeparator(char c) noexcept { return c == '/' || c == kSeparator; }
+bool IsSeparator(char c) noexcept { return c == '/' || c == kPathSeparator; }
 
 std::u16string FoldedKey(const std::string& name)
 {
@@ -31,7 +25,7 @@ std::string Join(const std::string& folder, const std::string& name)
 {
     if (!folder.empty() && IsSeparator(folder.back()))
         return folder + name;
-    return folder + kSeparator + name;
+    return folder + kPathSeparator + name;
 }
 
 } // namespace

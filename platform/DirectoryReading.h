@@ -11,6 +11,9 @@ namespace zandrel {
 // Raises 68 when the directory cannot be read at all.
 std::vector<std::string> ReadSubdirectories(std::string_view directory);
 
+// The separator the platform writes between a path's components.
+extern const char kPathSeparator;
+
 // The root of the file system a path lies on: "C:\", "/".
 std::string FileSystemRootOf(std::string_view path);
 

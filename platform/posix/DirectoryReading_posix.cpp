@@ -7,6 +7,8 @@
 
 namespace zandrel {
 
+const char kPathSeparator = '/';
+
 std::vector<std::string> ReadSubdirectories(std::string_view directory)
 {
     namespace fs = std::filesystem;

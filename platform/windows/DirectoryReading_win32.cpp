@@ -10,6 +10,8 @@
 
 namespace zandrel {
 
+const char kPathSeparator = '\\';
+
 std::vector<std::string> ReadSubdirectories(std::string_view directory)
 {
     std::wstring pattern = windows::Wide(directory);

@@ -39,7 +39,7 @@ double BestOf(int runs, const std::function<void()>& work)
 class CountingList : public zandrel::PackList {
 public:
     void AddItem(std::string_view) override { ++count; }
-    void AddItems(std::vector<std::string> texts) override { count += texts.size(); }
+    void AddItems(zandrel::PackNames names) override { count += names.size(); }
     std::size_t count = 0;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
+#include "core/PackNames.h"
+
 #include <string_view>
-#include <vector>
 
 namespace zandrel {
 
@@ -14,10 +14,10 @@ public:
 
     // A list that can take many entries in one go overrides this: a catalogue
     // can hold a million records.
-    virtual void AddItems(std::vector<std::string> texts)
+    virtual void AddItems(PackNames names)
     {
-        for (const std::string& text : texts)
-            AddItem(text);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            AddItem(names[i]);
     }
 };
 

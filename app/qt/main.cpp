@@ -1,8 +1,8 @@
 // Zandrel on Linux: the three windows on Qt, started as the run time starts
 // a program: the main window loads, then shows.
 #include "platform/Drives.h"
-#include "platform/qt/QtForms.h"
-#include "platform/qt/QtUiServices.h"
+#include "ui/qt/QtForms.h"
+#include "ui/qt/QtUiServices.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 // Zandrel for Windows: one window toolkit, the system's own, over the shared
 // handlers and layouts.
-#include "platform/win32/Program.h"
+#include "ui/win32/Program.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 // has no window raises error 5.
 #include "platform/RuntimeError.h"
 #include "platform/Shell.h"
-#include "platform/qt/QtUiServices.h"
+#include "ui/qt/QtUiServices.h"
 
 #include <QGuiApplication>
 #include <QProcess>

@@ -3,12 +3,12 @@
 // in the font actually used.
 #include "QtTestSupport.h"
 
-#include "platform/qt/FormWindow.h"
-#include "platform/qt/FrmAboutWindow.h"
-#include "platform/qt/FrmHelpWindow.h"
-#include "platform/qt/FrmZandrelWindow.h"
-#include "platform/qt/QtFonts.h"
-#include "platform/qt/QtForms.h"
+#include "ui/qt/FormWindow.h"
+#include "ui/qt/FrmAboutWindow.h"
+#include "ui/qt/FrmHelpWindow.h"
+#include "ui/qt/FrmZandrelWindow.h"
+#include "ui/qt/QtFonts.h"
+#include "ui/qt/QtForms.h"
 #include "ui/Layout.h"
 
 #include <QComboBox>

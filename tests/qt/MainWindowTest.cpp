@@ -3,12 +3,12 @@
 // keys, and the ways to the help and exit windows and out of the program.
 #include "QtTestSupport.h"
 
-#include "platform/qt/DirectoryListWidget.h"
-#include "platform/qt/FolderIcons.h"
-#include "platform/qt/FrmAboutWindow.h"
-#include "platform/qt/FrmHelpWindow.h"
-#include "platform/qt/FrmZandrelWindow.h"
-#include "platform/qt/QtForms.h"
+#include "ui/qt/DirectoryListWidget.h"
+#include "ui/qt/FolderIcons.h"
+#include "ui/qt/FrmAboutWindow.h"
+#include "ui/qt/FrmHelpWindow.h"
+#include "ui/qt/FrmZandrelWindow.h"
+#include "ui/qt/QtForms.h"
 
 #include <QClipboard>
 #include <QComboBox>

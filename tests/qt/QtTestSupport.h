@@ -4,7 +4,7 @@
 // answered as a user would, and a scratch folder as working directory.
 
 #include "platform/RecordingUiServices.h"
-#include "platform/qt/QtUiServices.h"
+#include "ui/qt/QtUiServices.h"
 
 #include <QApplication>
 #include <QDir>

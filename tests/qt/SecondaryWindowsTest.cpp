@@ -3,10 +3,10 @@
 // after which each way of pressing "Quitter" ends the program.
 #include "QtTestSupport.h"
 
-#include "platform/qt/FrmAboutWindow.h"
-#include "platform/qt/FrmHelpWindow.h"
-#include "platform/qt/FrmZandrelWindow.h"
-#include "platform/qt/QtForms.h"
+#include "ui/qt/FrmAboutWindow.h"
+#include "ui/qt/FrmHelpWindow.h"
+#include "ui/qt/FrmZandrelWindow.h"
+#include "ui/qt/QtForms.h"
 
 #include <QPushButton>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 #include "QtTestSupport.h"
 
 #include "platform/RuntimeError.h"
-#include "platform/qt/QtUiServices.h"
+#include "ui/qt/QtUiServices.h"
 
 #include <QCloseEvent>
 #include <QProcess>

@@ -11,10 +11,11 @@ namespace zandrel::test {
 class RecordingPackList : public PackList {
 public:
     void AddItem(std::string_view text) override { items.emplace_back(text); }
-    void AddItems(std::vector<std::string> texts) override
+    void AddItems(PackNames names) override
     {
         ++batches;
-        items.insert(items.end(), texts.begin(), texts.end());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            items.emplace_back(names[i]);
     }
 
     std::vector<std::string> items;

@@ -12,8 +12,8 @@
 // folder has gone).
 #include "Driver.h"
 
-#include "platform/win32/ControlIds.h"
-#include "platform/win32/Fonts.h"
+#include "ui/win32/ControlIds.h"
+#include "ui/win32/Fonts.h"
 #include "ui/Layout.h"
 
 #include <commctrl.h>

@@ -1,7 +1,7 @@
 #include "Driver.h"
 
 #include "platform/Text.h"
-#include "platform/win32/ControlIds.h"
+#include "ui/win32/ControlIds.h"
 
 #include <commctrl.h>
 

@@ -1,8 +1,8 @@
-#include "platform/win32/FormWindow.h"
+#include "ui/win32/FormWindow.h"
 
-#include "platform/win32/ControlIds.h"
-#include "platform/win32/Fonts.h"
-#include "platform/win32/Win32Text.h"
+#include "ui/win32/ControlIds.h"
+#include "ui/win32/Fonts.h"
+#include "ui/win32/Win32Text.h"
 
 #include <commctrl.h>
 

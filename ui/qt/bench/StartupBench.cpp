@@ -3,9 +3,9 @@
 // time to open the pack list's drop-down. Run it from a release build:
 //   zandrel_startup_bench [records] [rounds]
 #include "platform/Drives.h"
-#include "platform/qt/FrmZandrelWindow.h"
-#include "platform/qt/QtForms.h"
-#include "platform/qt/QtUiServices.h"
+#include "ui/qt/FrmZandrelWindow.h"
+#include "ui/qt/QtForms.h"
+#include "ui/qt/QtUiServices.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

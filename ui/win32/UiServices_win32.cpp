@@ -1,7 +1,7 @@
-#include "platform/win32/UiServices_win32.h"
+#include "ui/win32/UiServices_win32.h"
 
 #include "platform/RuntimeError.h"
-#include "platform/win32/Win32Text.h"
+#include "ui/win32/Win32Text.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "platform/qt/FrmHelpWindow.h"
+#include "ui/qt/FrmHelpWindow.h"
 
-#include "platform/qt/QtForms.h"
+#include "ui/qt/QtForms.h"
 #include "ui/Layout.h"
 
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/qt/FormWindow.h"
+#include "ui/qt/FormWindow.h"
 #include "ui/FormViews.h"
 
 namespace zandrel::qt {

@@ -1,8 +1,8 @@
-#include "platform/qt/FormWindow.h"
+#include "ui/qt/FormWindow.h"
 
-#include "platform/qt/DirectoryListWidget.h"
-#include "platform/qt/ProgramIcon.h"
-#include "platform/qt/QtFonts.h"
+#include "ui/qt/DirectoryListWidget.h"
+#include "ui/qt/ProgramIcon.h"
+#include "ui/qt/QtFonts.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

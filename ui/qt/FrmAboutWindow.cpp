@@ -1,6 +1,6 @@
-#include "platform/qt/FrmAboutWindow.h"
+#include "ui/qt/FrmAboutWindow.h"
 
-#include "platform/qt/QtForms.h"
+#include "ui/qt/QtForms.h"
 #include "ui/Layout.h"
 
 #include <QCloseEvent>

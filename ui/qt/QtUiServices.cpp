@@ -1,7 +1,7 @@
-#include "platform/qt/QtUiServices.h"
+#include "ui/qt/QtUiServices.h"
 
 #include "platform/RuntimeError.h"
-#include "platform/qt/ProgramIcon.h"
+#include "ui/qt/ProgramIcon.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>

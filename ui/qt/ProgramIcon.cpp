@@ -1,4 +1,4 @@
-#include "platform/qt/ProgramIcon.h"
+#include "ui/qt/ProgramIcon.h"
 
 #include <QPixmap>
 

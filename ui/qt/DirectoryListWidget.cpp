@@ -1,6 +1,6 @@
-#include "platform/qt/DirectoryListWidget.h"
+#include "ui/qt/DirectoryListWidget.h"
 
-#include "platform/qt/FolderIcons.h"
+#include "ui/qt/FolderIcons.h"
 
 #include <QSignalBlocker>
 

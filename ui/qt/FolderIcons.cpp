@@ -1,4 +1,4 @@
-#include "platform/qt/FolderIcons.h"
+#include "ui/qt/FolderIcons.h"
 
 #include <QPixmap>
 

@@ -1,4 +1,4 @@
-#include "platform/qt/QtFonts.h"
+#include "ui/qt/QtFonts.h"
 
 #include <QFontDatabase>
 #include <QStringList>

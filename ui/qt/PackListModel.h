@@ -22,7 +22,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
     void AddItem(std::string_view text) override;
-    void AddItems(std::vector<std::string> texts) override;
+    void AddItems(PackNames names) override;
 
 private:
     void Append(QStringList texts);

@@ -1,8 +1,8 @@
-#include "platform/qt/FrmZandrelWindow.h"
+#include "ui/qt/FrmZandrelWindow.h"
 
-#include "platform/qt/DirectoryListWidget.h"
-#include "platform/qt/PackListModel.h"
-#include "platform/qt/QtForms.h"
+#include "ui/qt/DirectoryListWidget.h"
+#include "ui/qt/PackListModel.h"
+#include "ui/qt/QtForms.h"
 #include "ui/Layout.h"
 
 #include <QApplication>

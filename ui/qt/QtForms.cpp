@@ -1,9 +1,9 @@
-#include "platform/qt/QtForms.h"
+#include "ui/qt/QtForms.h"
 
-#include "platform/qt/FrmAboutWindow.h"
-#include "platform/qt/FrmHelpWindow.h"
-#include "platform/qt/FrmZandrelWindow.h"
-#include "platform/qt/QtFonts.h"
+#include "ui/qt/FrmAboutWindow.h"
+#include "ui/qt/FrmHelpWindow.h"
+#include "ui/qt/FrmZandrelWindow.h"
+#include "ui/qt/QtFonts.h"
 #include "ui/EventDispatch.h"
 
 #include <QApplication>

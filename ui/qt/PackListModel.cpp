@@ -1,4 +1,4 @@
-#include "platform/qt/PackListModel.h"
+#include "ui/qt/PackListModel.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -38,14 +38,14 @@ void PackListModel::AddItem(std::string_view text)
     Append({QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))});
 }
 
-void PackListModel::AddItems(std::vector<std::string> texts)
+void PackListModel::AddItems(PackNames names)
 {
-    QStringList names;
-    names.reserve(static_cast<qsizetype>(texts.size()));
-    for (const std::string& text : texts)
-        names.push_back(QString::fromStdString(text));
-    texts = {};
-    Append(std::move(names));
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(names.size()));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        texts.push_back(QString::fromUtf8(names[i].data(), static_cast<qsizetype>(names[i].size())));
+    names = {};
+    Append(std::move(texts));
 }
 
 void PackListModel::Append(QStringList texts)

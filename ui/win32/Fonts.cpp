@@ -1,6 +1,6 @@
-#include "platform/win32/Fonts.h"
+#include "ui/win32/Fonts.h"
 
-#include "platform/win32/Win32Text.h"
+#include "ui/win32/Win32Text.h"
 
 #include <cmath>
 #include <string>

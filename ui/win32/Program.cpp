@@ -1,13 +1,13 @@
-#include "platform/win32/Program.h"
+#include "ui/win32/Program.h"
 
 #include "core/PackList.h"
 #include "platform/DirectoryList.h"
 #include "platform/DriveList.h"
 #include "platform/InputFile.h"
 #include "platform/Runtime.h"
-#include "platform/win32/FormWindow.h"
-#include "platform/win32/UiServices_win32.h"
-#include "platform/win32/Win32Text.h"
+#include "ui/win32/FormWindow.h"
+#include "ui/win32/UiServices_win32.h"
+#include "ui/win32/Win32Text.h"
 #include "ui/EventDispatch.h"
 #include "ui/FormViews.h"
 #include "ui/FrmAbout.h"
@@ -73,7 +73,7 @@ public:
 
     // PackList
     void AddItem(std::string_view text) override;
-    void AddItems(std::vector<std::string> texts) override;
+    void AddItems(PackNames names) override;
 
 protected:
     HWND CreateSpecialControl(const ControlLayout& control, int id, DWORD style) override;
@@ -108,7 +108,7 @@ private:
     // The pack list's entries live here, not in the control: the control is
     // an owner-drawn list that holds only their number, so a catalogue of a
     // million packs is shown at once instead of after a million insertions.
-    std::vector<std::string> packNames_;
+    PackNames packNames_;
     bool packCountOnly_ = false; // the list takes LB_SETCOUNT
     bool settingPackText_ = false;
     std::vector<std::string> shownDirectories_;
@@ -319,19 +319,16 @@ void MainWindow::AddItem(std::string_view text)
 {
     if (!pack_)
         return;
-    packNames_.emplace_back(text);
+    packNames_.Append(text);
     ShowPackCount(packNames_.size() - 1);
 }
 
-void MainWindow::AddItems(std::vector<std::string> texts)
+void MainWindow::AddItems(PackNames names)
 {
-    if (!pack_ || texts.empty())
+    if (!pack_ || names.empty())
         return;
     const std::size_t from = packNames_.size();
-    if (packNames_.empty())
-        packNames_ = std::move(texts);
-    else
-        packNames_.insert(packNames_.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
+    packNames_.Append(std::move(names));
     ShowPackCount(from);
 }
 

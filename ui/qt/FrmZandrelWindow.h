@@ -2,7 +2,7 @@
 
 #include "platform/DirectoryList.h"
 #include "platform/DriveList.h"
-#include "platform/qt/FormWindow.h"
+#include "ui/qt/FormWindow.h"
 #include "ui/FormViews.h"
 
 #include <cstdint>

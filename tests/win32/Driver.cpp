@@ -231,6 +231,35 @@ std::vector<std::wstring> ListItems(HWND list)
     return Items<LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT>(list);
 }
 
+namespace {
+
+// EnumWindows calls back with the stdcall convention on 32-bit x86, to which
+// no lambda converts: named callbacks, each given the process id and where to
+// put what it finds.
+using WindowSearch = std::pair<DWORD, std::vector<HWND>*>;
+
+BOOL CALLBACK CollectProcessWindow(HWND window, LPARAM parameter)
+{
+    auto* search = reinterpret_cast<WindowSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search->first)
+        search->second->push_back(window);
+    return TRUE;
+}
+
+BOOL CALLBACK CollectToolTipWindow(HWND window, LPARAM parameter)
+{
+    auto* search = reinterpret_cast<WindowSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search->first && ClassOf(window) == TOOLTIPS_CLASSW)
+        search->second->push_back(window);
+    return TRUE;
+}
+
+} // namespace
+
 std::vector<std::pair<HWND, std::wstring>> ToolTips(DWORD processId)
 {
     // The tooltip messages carry pointers, which the system does not carry
@@ -243,17 +272,8 @@ std::vector<std::pair<HWND, std::wstring>> ToolTips(DWORD processId)
     const SIZE_T size = sizeof(TTTOOLINFOW) + kTextChars * sizeof(wchar_t);
     auto* remote = static_cast<char*>(VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE));
     std::vector<HWND> tooltipWindows;
-    std::pair<DWORD, std::vector<HWND>*> search(processId, &tooltipWindows);
-    EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-            auto* found = reinterpret_cast<std::pair<DWORD, std::vector<HWND>*>*>(parameter);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == found->first && ClassOf(window) == TOOLTIPS_CLASSW)
-                found->second->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    WindowSearch search(processId, &tooltipWindows);
+    EnumWindows(CollectToolTipWindow, reinterpret_cast<LPARAM>(&search));
     for (HWND tooltip : tooltipWindows) {
         const LRESULT count = SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0);
         for (LRESULT i = 0; i < count; ++i) {
@@ -322,21 +342,10 @@ DWORD Zandrel::WaitExit(DWORD timeoutMs)
 
 std::vector<HWND> Zandrel::TopLevelWindows() const
 {
-    struct Search {
-        DWORD id;
-        std::vector<HWND> found;
-    } search{process_.dwProcessId, {}};
-    EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(parameter);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == s.id)
-                s.found.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    std::vector<HWND> found;
+    WindowSearch search(process_.dwProcessId, &found);
+    EnumWindows(CollectProcessWindow, reinterpret_cast<LPARAM>(&search));
+    return found;
 }
 
 HWND Zandrel::Form(std::wstring_view title) const

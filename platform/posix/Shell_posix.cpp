@@ -4,13 +4,17 @@
 #include "platform/posix/PathResolver.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -27,6 +31,94 @@ bool IsWindowsExecutable(const std::string& path)
     ::close(fd);
     return mz;
 }
+
+bool IsFolder(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsFile(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Wine marks a prefix with its C: drive and its system registry; the nearest
+// folder above the game holding both is the prefix the game was installed in.
+std::string PrefixAbove(std::string folder)
+{
+    while (!folder.empty()) {
+        const std::string base = folder == "/" ? std::string() : folder;
+        if (IsFolder(base + "/drive_c") && IsFile(base + "/system.reg"))
+            return folder;
+        if (folder == "/")
+            break;
+        const std::size_t slash = folder.find_last_of('/');
+        folder = slash == 0 ? "/" : folder.substr(0, slash == std::string::npos ? 0 : slash);
+    }
+    return {};
+}
+
+bool HasParentStep(const std::string& path)
+{
+    return path == ".." || path.starts_with("../") || path.find("/../") != std::string::npos ||
+        path.ends_with("/..");
+}
+
+// The prefix of the game's folder as the user named it, and failing that as
+// it really lies, so that a link to a game inside a prefix finds it too. A
+// ".." step would make the names above it lie about where the folder is.
+std::string WinePrefixOf(const std::string& program)
+{
+    std::string folder = posix::ParentOf(program);
+    if (folder.front() != '/') {
+        char cwd[PATH_MAX];
+        if (!::getcwd(cwd, sizeof cwd))
+            return {};
+        folder = std::string(cwd) + "/" + folder;
+    }
+    std::string prefix = HasParentStep(folder) ? std::string() : PrefixAbove(folder);
+    if (prefix.empty()) {
+        if (char* real = ::realpath(folder.c_str(), nullptr)) {
+            prefix = PrefixAbove(real);
+            std::free(real);
+        }
+    }
+    return prefix;
+}
+
+// The environment the game starts with: this program's own, plus the game's
+// prefix when none was chosen. Without it Wine would use ~/.wine, where the
+// game is not installed; a prefix the user set is theirs to keep.
+class GameEnvironment {
+public:
+    explicit GameEnvironment(const std::string& program)
+    {
+        const char* set = std::getenv("WINEPREFIX");
+        std::string prefix;
+        if (!set || !*set)
+            prefix = WinePrefixOf(program);
+        if (!prefix.empty())
+            variable_ = "WINEPREFIX=" + prefix;
+        for (char** e = environ; *e; ++e) {
+            if (!variable_.empty() && std::strncmp(*e, "WINEPREFIX=", 11) == 0)
+                continue;
+            entries_.push_back(*e);
+        }
+        if (!variable_.empty())
+            entries_.push_back(variable_.data());
+        entries_.push_back(nullptr);
+    }
+    GameEnvironment(const GameEnvironment&) = delete;
+    GameEnvironment& operator=(const GameEnvironment&) = delete;
+
+    char** Get() { return entries_.data(); }
+
+private:
+    std::string variable_;
+    std::vector<char*> entries_;
+};
 
 } // namespace
 
@@ -63,7 +155,8 @@ TaskId Shell(std::string_view program, int /*windowStyle*/)
     if (windows) {
         char wine[] = "wine";
         char* argv[] = {wine, const_cast<char*>(path.c_str()), nullptr};
-        rc = ::posix_spawnp(&pid, wine, nullptr, &attr, argv, environ);
+        GameEnvironment environment(path);
+        rc = ::posix_spawnp(&pid, wine, nullptr, &attr, argv, environment.Get());
     } else {
         char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
         rc = ::posix_spawn(&pid, path.c_str(), nullptr, &attr, argv, environ);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 namespace zandrel {
 namespace {
@@ -51,6 +52,133 @@ TEST(Shell, AWindowsProgramIsStartedThroughWineFromPath)
     EXPECT_GT(task, 0);
     EXPECT_EQ(WaitForFile(folder.Path() / "bin" / "args"), folder.Utf8Path() + "/Mon jeu/Game/toca2.exe|");
 }
+
+// Sets or clears one variable for the test's life.
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(const char* name, const char* value)
+        : name_(name)
+        , had_(std::getenv(name) != nullptr)
+        , old_(had_ ? std::getenv(name) : "")
+    {
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~EnvironmentVariable()
+    {
+        if (had_)
+            ::setenv(name_, old_.c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    std::string old_;
+};
+
+// Folders of a scratch tree: a prefix is a folder with drive_c and
+// system.reg; "link" entries are symbolic links to the given target.
+struct TreeEntry {
+    const char* path;
+    enum Kind { Folder, File, Link } kind;
+    const char* target = nullptr;
+};
+
+struct PrefixCase {
+    const char* name;
+    std::vector<TreeEntry> tree;
+    const char* game;          // the game folder, relative to the scratch folder
+    const char* preset;        // WINEPREFIX before the start (null: unset)
+    bool windowsGame;
+    std::string expected;      // what the game sees, "@" standing for the scratch folder
+    friend void PrintTo(const PrefixCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ShellWinePrefix : public testing::TestWithParam<PrefixCase> {};
+
+// The game sees the prefix holding its folder unless the user chose one; a
+// program that Wine does not start is left alone.
+TEST_P(ShellWinePrefix, IsTheGameFoldersOwnUnlessOneIsSet)
+{
+    const PrefixCase& c = GetParam();
+    test::TemporaryFolder folder;
+    // The real path, so that a link's target and the names agree.
+    const fs::path root = fs::canonical(folder.Path());
+    for (const TreeEntry& entry : c.tree) {
+        const fs::path path = root / entry.path;
+        fs::create_directories(path.parent_path());
+        if (entry.kind == TreeEntry::Folder)
+            fs::create_directories(path);
+        else if (entry.kind == TreeEntry::File)
+            test::WriteFile(path, "WINE REGISTRY Version 2\n");
+        else
+            fs::create_directory_symlink(root / entry.target, path);
+    }
+    const fs::path record = root / "bin" / "seen";
+    const std::string report = "printf '%s' \"${WINEPREFIX-unset}\" > '" + test::Utf8(record) + "'\n";
+    fs::create_directories(root / "bin");
+    test::WriteFile(root / "bin" / "wine", "#!/bin/sh\n" + report);
+    fs::permissions(root / "bin" / "wine", fs::perms::owner_all);
+    const fs::path game = root / c.game / "Game" / "toca2.exe";
+    fs::create_directories(game.parent_path());
+    if (c.windowsGame) {
+        test::WriteFile(game, std::string("MZ\x90\0", 4));
+    } else {
+        test::WriteFile(game, "#!/bin/sh\n" + report);
+        fs::permissions(game, fs::perms::owner_all);
+    }
+    PathVariable path(test::Utf8(root / "bin"));
+    std::string preset = c.preset ? c.preset : "";
+    if (preset.starts_with('@'))
+        preset.replace(0, 1, test::Utf8(root));
+    EnvironmentVariable prefix("WINEPREFIX", c.preset ? preset.c_str() : nullptr);
+
+    Shell(test::Utf8(root / c.game) + "\\Game\\toca2.exe", vbMinimizedFocus);
+
+    std::string expected = c.expected;
+    if (expected.starts_with('@'))
+        expected.replace(0, 1, test::Utf8(root));
+    EXPECT_EQ(WaitForFile(record), expected);
+}
+
+const PrefixCase kPrefixCases[] = {
+    {"GameInsideAPrefix",
+        {{"toca/drive_c", TreeEntry::Folder}, {"toca/system.reg", TreeEntry::File}},
+        "toca/drive_c/Program Files/Codemasters/Toca2", nullptr, true, "@/toca"},
+    {"TheNearestPrefixWins",
+        {{"outer/drive_c", TreeEntry::Folder}, {"outer/system.reg", TreeEntry::File},
+            {"outer/drive_c/inner/drive_c", TreeEntry::Folder}, {"outer/drive_c/inner/system.reg", TreeEntry::File}},
+        "outer/drive_c/inner/drive_c/Jeux/Toca2", nullptr, true, "@/outer/drive_c/inner"},
+    {"TheGameFolderIsThePrefix",
+        {{"Toca2/drive_c", TreeEntry::Folder}, {"Toca2/system.reg", TreeEntry::File}},
+        "Toca2", nullptr, true, "@/Toca2"},
+    {"ADriveWithoutRegistryIsNoPrefix",
+        {{"half/drive_c", TreeEntry::Folder}},
+        "half/drive_c/Toca2", nullptr, true, "unset"},
+    {"ARegistryFolderIsNoPrefix",
+        {{"odd/drive_c", TreeEntry::Folder}, {"odd/system.reg", TreeEntry::Folder}},
+        "odd/drive_c/Toca2", nullptr, true, "unset"},
+    {"AGameReachedThroughALink",
+        {{"wine-toca2/drive_c/Toca2", TreeEntry::Folder}, {"wine-toca2/system.reg", TreeEntry::File},
+            {"Jeux/Toca2", TreeEntry::Link, "wine-toca2/drive_c/Toca2"}},
+        "Jeux/Toca2", nullptr, true, "@/wine-toca2"},
+    {"APrefixTheUserSetIsKept",
+        {{"toca/drive_c", TreeEntry::Folder}, {"toca/system.reg", TreeEntry::File}},
+        "toca/drive_c/Toca2", "@/mine", true, "@/mine"},
+    {"AnEmptyPrefixIsReplaced",
+        {{"toca/drive_c", TreeEntry::Folder}, {"toca/system.reg", TreeEntry::File}},
+        "toca/drive_c/Toca2", "", true, "@/toca"},
+    {"ANativeGameGetsNoPrefix",
+        {{"toca/drive_c", TreeEntry::Folder}, {"toca/system.reg", TreeEntry::File}},
+        "toca/drive_c/Toca2", nullptr, false, "unset"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shell, ShellWinePrefix, testing::ValuesIn(kPrefixCases),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct StartFailure {
     const char* name;

@@ -1,18 +1,133 @@
 // Zandrel on Linux: the three windows on Qt, started as the run time starts
-// a program: the main window loads, then shows.
+// a program: the main window loads, then shows. Without arguments the
+// windows open in the working folder; the command line can name the game's
+// folder instead, ask for it, or look after the desktop menu's entries.
+#include "app/qt/CommandLine.h"
+#include "app/qt/GameFolderDialog.h"
+#include "app/qt/MenuEntry.h"
 #include "platform/Drives.h"
 #include "ui/qt/QtForms.h"
 #include "ui/qt/QtUiServices.h"
 
 #include <QApplication>
+#include <QFile>
 
-int main(int argc, char** argv)
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace zandrel::start;
+
+// Qt reads its own options from the arguments it is given; the command line
+// is this program's alone, so Qt sees only the program's name.
+int qtArgc = 1;
+
+void NameApplication()
 {
-    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zandrel"));
     QApplication::setDesktopFileName(QStringLiteral("zandrel"));
+}
+
+int Windows(QApplication& app)
+{
     zandrel::qt::QtUiServices ui;
     zandrel::qt::QtForms forms(ui, zandrel::ListDrives());
     forms.Start();
-    return QApplication::exec();
+    return app.exec();
+}
+
+// How a menu entry starts this program again: by name when it was found on
+// PATH, which stays right when a new version replaces it, else by its file.
+std::string ThisProgram(const char* argv0)
+{
+    const std::string called = argv0 ? argv0 : "";
+    if (!called.empty() && called.find('/') == std::string::npos)
+        return called;
+    if (char* real = ::realpath("/proc/self/exe", nullptr)) {
+        std::string path = real;
+        std::free(real);
+        return path;
+    }
+    return AbsoluteFolder(called);
+}
+
+// The folder a menu option acts on: the one named, or the working folder.
+std::string MenuFolder(const Command& command)
+{
+    return command.folder.empty() ? WorkingFolder() : EnterFolder(command.folder);
+}
+
+int Run(int argc, char** argv)
+{
+    const Command command = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (command.kind) {
+    case Command::Wrong:
+        std::cerr << "zandrel : " << command.problem << "\n\n" << UsageText();
+        return 2;
+    case Command::Help:
+        std::cout << UsageText();
+        return 0;
+    case Command::Version:
+        std::cout << VersionText() << '\n';
+        return 0;
+    case Command::AddToMenu:
+        std::cout << AddToMenu(MenuFolder(command), ThisProgram(argv[0])) << '\n';
+        return 0;
+    case Command::RemoveFromMenu: {
+        // A folder that is gone keeps its entry until asked: find it by the
+        // name it had.
+        std::string folder;
+        try {
+            folder = MenuFolder(command);
+        } catch (const StartError&) {
+            folder = AbsoluteFolder(command.folder);
+        }
+        const std::string entry = MenuEntryPath(folder);
+        if (!RemoveFromMenu(folder)) {
+            std::cerr << "zandrel : aucune entrée de menu pour le dossier « " << folder << " »\n";
+            return 1;
+        }
+        std::cout << entry << '\n';
+        return 0;
+    }
+    case Command::ChooseFolder: {
+        QApplication app(qtArgc, argv);
+        NameApplication();
+        const auto chosen = ChooseGameFolder();
+        if (!chosen)
+            return 0;
+        const std::string folder = EnterFolder(QFile::encodeName(*chosen).toStdString());
+        // The menu entry is a convenience: without it the game folder still
+        // opens, and the player is told why there is none.
+        try {
+            std::cout << AddToMenu(folder, ThisProgram(argv[0])) << std::endl;
+        } catch (const StartError& e) {
+            std::cerr << e.what() << '\n';
+        }
+        return Windows(app);
+    }
+    case Command::Windows:
+        break;
+    }
+    if (!command.folder.empty())
+        EnterFolder(command.folder);
+    QApplication app(qtArgc, argv);
+    NameApplication();
+    return Windows(app);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return Run(argc, argv);
+    } catch (const StartError& e) {
+        std::cerr << e.what() << '\n';
+        return e.Status();
+    }
 }

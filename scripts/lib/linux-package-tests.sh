@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Builds the Debian package of the Linux program in a release tree and checks
+# it as a player's machine would take it: its files and dependencies
+# (dpkg-deb), Debian's policy (lintian, no errors), then installed with apt,
+# started from the installed copy, and removed without a trace.
+# Usage: linux-package-tests.sh BUILD_DIR
+set -uo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=${1:?usage: linux-package-tests.sh BUILD_DIR}
+deb=$build/zandrel_1.0_amd64.deb
+failures=0
+
+fail() {
+    echo "FAILED: $*" >&2
+    failures=$((failures + 1))
+}
+ok() { echo "ok: $*"; }
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZANDREL_TESTS=OFF >/dev/null &&
+    cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null &&
+    rm -f "$deb" && cmake --build "$build" --target package >/dev/null || { echo "the package did not build" >&2; exit 1; }
+[ -f "$deb" ] || { echo "no $deb" >&2; exit 1; }
+ok "built $deb"
+
+# What the package holds.
+contents=$(dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|')
+for file in /usr/bin/zandrel /usr/share/applications/zandrel.desktop \
+    /usr/share/icons/hicolor/32x32/apps/zandrel.png /usr/share/icons/hicolor/16x16/apps/zandrel.png \
+    /usr/share/man/man1/zandrel.1.gz /usr/share/doc/zandrel/copyright /usr/share/doc/zandrel/changelog.gz; do
+    grep -qx "$file" <<<"$contents" && ok "holds $file" || fail "the package lacks $file"
+done
+unexpected=$(grep -v -e '/$' <<<"$contents" | grep -v -e '^/usr/bin/zandrel$' -e '^/usr/share/applications/zandrel.desktop$' \
+    -e '^/usr/share/icons/hicolor/[0-9x]*/apps/zandrel.png$' -e '^/usr/share/man/man1/zandrel.1.gz$' \
+    -e '^/usr/share/doc/zandrel/' || true)
+[ -z "$unexpected" ] && ok "nothing else" || fail "the package holds more: $unexpected"
+
+# Its fields: the shared libraries' packages, Wine and the fonts; 32-bit
+# Wine for the 32-bit game.
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = zandrel ] && [ "$(field Version)" = 1.0 ] && [ "$(field Architecture)" = amd64 ] &&
+    ok "zandrel 1.0 amd64" || fail "name, version or architecture: $(field Package) $(field Version) $(field Architecture)"
+depends=$(field Depends | tr -d ' ' | tr ',' '\n' | sed 's/(.*//')
+for dep in wine fonts-liberation libqt6widgets6 libqt6gui6 libqt6core6 libc6 libx11-6; do
+    grep -qx "$dep" <<<"$depends" && ok "depends on $dep" || fail "no dependency on $dep: $(field Depends)"
+done
+[ "$(field Recommends)" = wine32 ] && ok "recommends wine32" || fail "recommends: $(field Recommends)"
+
+# The manual page reads without warnings, in French.
+page=$(zcat <(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/man/man1/zandrel.1.gz))
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l - <<<"$page" 2>&1 >/dev/null)
+[ -z "$warnings" ] && ok "manual page without warnings" || fail "manual page: $warnings"
+for option in --choose-folder --add-to-menu --remove-from-menu --help --version WINEPREFIX wine32; do
+    grep -q -- "${option//-/\\\\-}" <<<"$page" && ok "manual page names $option" || fail "the manual page lacks $option"
+done
+
+# The menu entry it installs.
+entry=$(mktemp -d)
+dpkg-deb --fsys-tarfile "$deb" | tar -xf - -C "$entry" ./usr/share/applications/zandrel.desktop
+desktop-file-validate "$entry/usr/share/applications/zandrel.desktop" && ok "desktop entry valid" ||
+    fail "desktop-file-validate"
+grep -qx 'Exec=zandrel --choose-folder' "$entry/usr/share/applications/zandrel.desktop" &&
+    ok "the menu entry asks for the game folder" || fail "the menu entry's Exec"
+rm -rf "$entry"
+
+# Debian's policy: warnings are shown, errors fail.
+lintian_out=$(lintian --allow-root "$deb" 2>&1)
+[ -n "$lintian_out" ] && echo "$lintian_out"
+if grep -q '^E: ' <<<"$lintian_out"; then fail "lintian errors"; else ok "lintian: no errors"; fi
+
+# Installed for real: only as root, and never over a copy the machine
+# already had.
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo=sudo
+if dpkg-query -W -f='${Status}' zandrel 2>/dev/null | grep -q 'install ok installed'; then
+    echo "skipped: zandrel is already installed on this machine; installing the package would replace it"
+elif [ -n "$sudo" ] && ! sudo -n true 2>/dev/null; then
+    echo "skipped: installing the package needs root"
+else
+    if (cd "$(dirname "$deb")" && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "./$(basename "$deb")" >"$build/apt-install.log" 2>&1); then
+        ok "apt-get install ./$(basename "$deb")"
+        version=$(/usr/bin/zandrel --version 2>&1)
+        [ "$version" = "Zandrel 1.0" ] && ok "installed zandrel --version: $version" || fail "installed zandrel --version: $version"
+        [ "$(command -v zandrel)" = /usr/bin/zandrel ] && ok "zandrel found on PATH" || fail "zandrel on PATH: $(command -v zandrel)"
+        man -w zandrel >/dev/null 2>&1 && ok "man zandrel" || fail "man zandrel finds no page"
+        # With no configuration files, removing leaves nothing to purge and
+        # dpkg forgets the package at once; purge whatever it still knows.
+        if DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -q zandrel >"$build/apt-remove.log" 2>&1 &&
+            { ! dpkg-query -W zandrel >/dev/null 2>&1 ||
+                DEBIAN_FRONTEND=noninteractive $sudo apt-get purge -y -q zandrel >>"$build/apt-remove.log" 2>&1; }; then
+            ok "removed (apt-get remove, then purge)"
+        else
+            fail "apt-get remove/purge (see $build/apt-remove.log)"
+        fi
+        dpkg-query -W -f='${Status}' zandrel 2>/dev/null | grep -q installed && fail "dpkg still knows zandrel"
+        left=()
+        while read -r file; do
+            [ -e "$file" ] && left+=("$file")
+        done < <(grep -v '/$' <<<"$contents"; echo /usr/share/doc/zandrel)
+        [ ${#left[@]} -eq 0 ] && ok "nothing left behind" || fail "left behind: ${left[*]}"
+    else
+        cat "$build/apt-install.log" >&2
+        fail "apt-get install ./$(basename "$deb")"
+    fi
+fi
+
+[ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
+echo "The package checks passed."

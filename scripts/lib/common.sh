@@ -43,17 +43,54 @@ zandrel_install_packages() {
         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
 }
 
-# A Wine prefix of the build tree's own, quiet, without Mono and Gecko.
+# Wine settings for a Windows build tree ($1), in a prefix of the tree's own
+# for one kind of Windows ($2): 32 (the default) for a 32-bit prefix
+# (WINEARCH=win32, as game installers for old titles make them) in
+# <build>/wine32, 64 for a 64-bit prefix, where 32-bit programs run under
+# WoW64, in <build>/wine64. Quiet, without Mono and Gecko. The prefix is made
+# on first use, and again when it cannot run 32-bit programs (one made before
+# 32-bit Wine was installed never can).
 zandrel_wine_env() {
-    export WINEPREFIX="$1/wine" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        wineboot -i >/dev/null 2>&1 || true
-        wineserver -w 2>/dev/null || true
+    local build=$1 bits=${2:-32}
+    case $bits in
+    32 | 64) ;;
+    *)
+        echo "zandrel_wine_env: the prefix is 32 or 64, not '$bits'" >&2
+        return 2
+        ;;
+    esac
+    [ -n "$build" ] && [ -d "$build" ] || {
+        echo "zandrel_wine_env: '$build' is not a build folder" >&2
+        return 2
+    }
+    export WINEPREFIX="$build/wine$bits" WINEARCH=win$bits WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    local kernel32="$WINEPREFIX/drive_c/windows/system32/kernel32.dll"
+    [ "$bits" = 64 ] && kernel32="$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll"
+    [ -f "$WINEPREFIX/system.reg" ] && [ -f "$kernel32" ] && return 0
+    if command -v dpkg-query >/dev/null && ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed'; then
+        echo "zandrel_wine_env: 32-bit Wine (wine32:i386) is not installed: no prefix made" >&2
+        return 1
     fi
+    WINEPREFIX="$WINEPREFIX" wineserver -k 2>/dev/null
+    rm -rf "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1
+    wineserver -w 2>/dev/null
+    [ -f "$kernel32" ] || {
+        echo "zandrel_wine_env: Wine could not make the $bits-bit prefix $WINEPREFIX" >&2
+        return 1
+    }
 }
 
-# Stops this prefix's Wine server only, never anyone else's.
+# Stops the Wine server of a build tree's prefix ($2: 32 or 64; both when
+# omitted), never anyone else's, and waits until it has gone.
 zandrel_wine_stop() {
-    [ -d "$1/wine" ] && WINEPREFIX="$1/wine" wineserver -k 2>/dev/null
+    local bits prefix
+    for bits in ${2:-32 64}; do
+        prefix="$1/wine$bits"
+        if [ -f "$prefix/system.reg" ]; then
+            WINEPREFIX="$prefix" wineserver -k 2>/dev/null
+            WINEPREFIX="$prefix" wineserver -w 2>/dev/null
+        fi
+    done
     return 0
 }

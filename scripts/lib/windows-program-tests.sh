@@ -1,53 +1,89 @@
 #!/usr/bin/env bash
 # Checks the Windows program in a Windows build tree ($1):
-#   - on Linux, from the file: size, imported DLLs, the French version
-#     record, the icon (its sizes, and that it is the one made from the XPM
-#     pixel art) and the manifest;
-#   - under Wine, in a virtual display with a window manager and the build
-#     tree's own Wine prefix: the checks driver (tests/win32) at 96 dpi, the
-#     layouts again at 144 and 192 dpi, and screenshots of the three windows
-#     and of both kinds of message box, with the icon read back from each
-#     window;
-# and leaves Zandrel.exe and Zandrel-windows.zip (Zandrel.exe and an example
-# Pack.dat) in the build tree. Exits non-zero on any failure.
+#   file      on Linux, from the files: Zandrel.exe is a 32-bit GUI program
+#             under 400 KB for Windows 7 (subsystem and system version 6.1)
+#             that imports system DLLs only, and from them only the
+#             functions of the reviewed list app/win32/imports.txt; its
+#             French version record, its icon (its sizes, and that it is the
+#             one made from the XPM pixel art) and its manifest; the
+#             stand-in games are 32-bit programs, as the real one is. Leaves
+#             Zandrel-windows.zip (Zandrel.exe and an example Pack.dat) in
+#             the build tree.
+#   wine 32|64
+#             under Wine, in the build tree's own 32-bit (WINEARCH=win32) or
+#             64-bit (WoW64) prefix, in a virtual display of its own with a
+#             window manager: the checks driver (tests/win32) at 96 dpi, the
+#             layouts again at 144 and 192 dpi, and screenshots of the three
+#             windows and of both kinds of message box, with the icon read
+#             back from each window. The test programs run from a copy of
+#             their own for each prefix, so that both kinds can run at once.
+# With no step named, all three: file, wine 32, wine 64. Exits non-zero on
+# any failure.
 set -uo pipefail
 
-if [ $# -ne 1 ] || [ ! -d "$1" ]; then
-    echo "usage: $0 WINDOWS_BUILD_DIR" >&2
+usage() {
+    echo "usage: $0 WINDOWS_BUILD_DIR [file | wine 32 | wine 64]" >&2
     exit 2
-fi
+}
+[ $# -ge 1 ] && [ -d "$1" ] || usage
 build=$(cd "$1" && pwd)
+shift
+step=${1:-all}
+bits=${2:-}
+case "$step/$bits" in
+file/ | all/) ;;
+wine/32 | wine/64) ;;
+*) usage ;;
+esac
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$root/scripts/lib/common.sh"
 
+if [ "$step" = all ]; then
+    rc=0
+    "$0" "$build" file || rc=1
+    "$0" "$build" wine 32 || rc=1
+    "$0" "$build" wine 64 || rc=1
+    exit $rc
+fi
+
 exe="$build/Zandrel.exe"
-checks="$build/win32-tests/zandrel_win32_checks.exe"
-shots="$build/screenshots"
 python=/usr/bin/python3 # Debian's, which has python3-pefile
 failures=0
 fail() {
     echo "FAIL: $*"
     failures=$((failures + 1))
 }
+finish() {
+    if [ "$failures" -gt 0 ]; then
+        echo "$failures failure(s)"
+        exit 1
+    fi
+    echo "$1: all checks passed"
+    exit 0
+}
 
-for f in "$exe" "$checks"; do
+for f in "$exe" "$build/win32-tests/zandrel_win32_checks.exe" "$build/win32-tests/zandrel_standin_game.exe" \
+    "$build/tests/zandrel_test_game.exe"; do
     [ -f "$f" ] || { echo "FAIL: $f is not built"; exit 1; }
 done
 
-# ---- the file itself
+# ---- the files themselves
+if [ "$step" = file ]; then
 echo "-- Zandrel.exe: $(stat -c %s "$exe") bytes"
 [ "$(stat -c %s "$exe")" -lt 409600 ] || fail "Zandrel.exe is not under 400 KB"
 
 ico=$(mktemp --suffix=.ico)
 "$python" "$root/app/win32/xpm_to_ico.py" "$ico" "$root/resources/zandrel-32.xpm" "$root/resources/zandrel-16.xpm" ||
     fail "the icon cannot be made from the XPM files"
-"$python" - "$exe" "$ico" <<'EOF' || fail "Zandrel.exe's contents"
+"$python" - "$exe" "$ico" "$root/app/win32/imports.txt" "$build/win32-tests/zandrel_standin_game.exe" \
+    "$build/tests/zandrel_test_game.exe" <<'EOF' || fail "Zandrel.exe's contents"
+import re
 import struct
 import sys
 
 import pefile
 
-exe, ico = sys.argv[1], sys.argv[2]
+exe, ico, reviewed_list, games = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
 pe = pefile.PE(exe)
 bad = []
 
@@ -56,12 +92,48 @@ def check(ok, what):
     if not ok:
         bad.append(what)
 
+# A 32-bit program for Windows 7 and later: 32-bit Windows and 32-bit Wine
+# prefixes run nothing else, and a 64-bit system runs it under WoW64.
+PE32, I386 = 0x10B, 0x14C
+header = pe.OPTIONAL_HEADER
+check(pe.FILE_HEADER.Machine == I386 and header.Magic == PE32, "a 32-bit x86 program (PE32)")
+subsystem = (header.MajorSubsystemVersion, header.MinorSubsystemVersion)
+system_version = (header.MajorOperatingSystemVersion, header.MinorOperatingSystemVersion)
+check(subsystem == (6, 1), f"subsystem version 6.1 (Windows 7): {subsystem[0]}.{subsystem[1]}")
+check(system_version == (6, 1), f"system version 6.1 (Windows 7): {system_version[0]}.{system_version[1]}")
+for game in games:
+    g = pefile.PE(game, fast_load=True)
+    check(g.FILE_HEADER.Machine == I386 and g.OPTIONAL_HEADER.Magic == PE32,
+          f"{game.rsplit('/', 1)[-1]}: a 32-bit program, as the game is")
+
 # Only DLLs every Windows has: no libstdc++, libgcc or winpthread.
 system = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "msvcrt.dll", "advapi32.dll", "shell32.dll"}
 imports = sorted(e.dll.decode().lower() for e in pe.DIRECTORY_ENTRY_IMPORT)
 print("imports:", ", ".join(imports))
 check(set(imports) <= system, "imports system DLLs only")
 check(pe.OPTIONAL_HEADER.Subsystem == 2, "GUI subsystem")
+
+# Every imported function is one of the reviewed list: a function newer than
+# Windows 7 must be looked up at run time, never imported.
+reviewed, malformed = set(), []
+for number, line in enumerate(open(reviewed_list, encoding="utf-8"), 1):
+    line = line.split("#", 1)[0].strip()
+    m = re.fullmatch(r"([\w.-]+\.dll)!(\S+)", line, re.IGNORECASE)
+    if m:
+        reviewed.add((m.group(1).lower(), m.group(2)))
+    elif line:
+        malformed.append(f"line {number}: {line!r}")
+check(not malformed, "app/win32/imports.txt: every line DLL!function" + "".join(f"; not {m}" for m in malformed))
+functions = set()
+for entry in pe.DIRECTORY_ENTRY_IMPORT:
+    for imp in entry.imports:
+        name = imp.name.decode() if imp.name else f"#{imp.ordinal}"
+        functions.add((entry.dll.decode().lower(), name))
+for dll, name in sorted(functions - reviewed):
+    print(f"     not in app/win32/imports.txt: {dll}!{name}")
+check(functions <= reviewed, f"{len(functions)} imported functions, all in the reviewed list")
+for dll, name in sorted(reviewed - functions):
+    print(f"note: listed in app/win32/imports.txt, imported no more: {dll}!{name}")
 check(not any(s.Name.rstrip(b"\0").startswith(b".debug") for s in pe.sections) and pe.FILE_HEADER.PointerToSymbolTable == 0,
       "stripped")
 
@@ -110,48 +182,68 @@ for group in groups.values():
     check(all(found.get(k) == v for k, v in expected.items()), "icon images are the ones made from the XPM pixel art")
 manifest = b"".join(resources.get(pefile.RESOURCE_TYPE["RT_MANIFEST"], {}).values())
 check(b"PerMonitorV2" in manifest and b"true/pm" in manifest, "manifest declares per-monitor DPI awareness")
+identity = re.search(rb"<assemblyIdentity[^>]*name=\"Zandrel\"[^>]*>", manifest)
+check(bool(identity) and b'processorArchitecture="x86"' in identity.group(0), "manifest names the program's architecture, x86")
 sys.exit(1 if bad else 0)
 EOF
 rm -f "$ico"
 
-# ---- under Wine
-display=""
+# What a player downloads.
+package=$(mktemp -d)
+printf '"Rallye.bfa","Voitures de rallye"\r\n"Anciennes.bfa","Voitures anciennes \xE0 l'"'"'ancienne"\r\n"Ete.bfa","Circuit d'"'"'\xE9t\xE9"\r\n' \
+    >"$package/Pack.dat"
+cp "$exe" "$package/Zandrel.exe"
+rm -f "$build/Zandrel-windows.zip"
+(cd "$package" && zip -q -X "$build/Zandrel-windows.zip" Zandrel.exe Pack.dat) || fail "the zip"
+rm -rf "$package"
+echo "-- $exe and $build/Zandrel-windows.zip"
+finish "Zandrel.exe's file"
+fi
+
+# ---- under Wine, in one kind of prefix
+# The checks make their game folders beside the checks program, and find
+# Zandrel.exe and the test game from there: each prefix gets a copy of its own.
+run="$build/wine$bits-run"
+shots="$build/screenshots/wine$bits"
+rm -rf "$run"
+mkdir -p "$run/win32-tests" "$run/tests"
+cp "$exe" "$run/" &&
+    cp "$build"/win32-tests/*.exe "$run/win32-tests/" &&
+    cp "$build/tests/zandrel_test_game.exe" "$run/tests/" || { echo "FAIL: the copy of the test programs"; exit 1; }
+
 xvfb_pid=""
 wm_pid=""
 cleanup() {
     [ -n "${WINEPREFIX:-}" ] && rm -f "$WINEPREFIX/dosdevices/y:"
-    zandrel_wine_stop "$build"
+    zandrel_wine_stop "$build" "$bits"
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
+    rm -f "${display_file:-}"
     return 0
 }
 trap cleanup EXIT
 
-for n in $(seq 91 160); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-        display=":$n"
-        break
-    fi
-done
-[ -n "$display" ] || { echo "FAIL: no free display number"; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# A display of its own, whose number Xvfb chooses and writes once it is ready.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
-export DISPLAY=$display
 for _ in $(seq 100); do
-    xdpyinfo >/dev/null 2>&1 && break
+    [ -s "$display_file" ] && break
     sleep 0.1
 done
-xdpyinfo >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start"; exit 1; }
+[ -s "$display_file" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n 1 "$display_file")"
 openbox >/dev/null 2>&1 &
 wm_pid=$!
 sleep 0.5
 
 # The prefix's server is started again with this display, and with a drive
 # y: whose folder has gone (Wine lists it; reading it fails).
-zandrel_wine_stop "$build"
-zandrel_wine_env "$build"
-ln -sfn "$build/win32-tests/no-such-folder" "$WINEPREFIX/dosdevices/y:"
+zandrel_wine_stop "$build" "$bits"
+zandrel_wine_env "$build" "$bits" || exit 1
+echo "-- in the $bits-bit prefix $WINEPREFIX (WINEARCH=$WINEARCH), display $DISPLAY"
+ln -sfn "$run/win32-tests/no-such-folder" "$WINEPREFIX/dosdevices/y:"
 set_dpi() {
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
     wineserver -k 2>/dev/null
@@ -159,7 +251,7 @@ set_dpi() {
     return 0
 }
 run_checks() {
-    (cd "$build/win32-tests" && timeout 600 wine ./zandrel_win32_checks.exe "$@" 2>&1) |
+    (cd "$run/win32-tests" && timeout 600 wine ./zandrel_win32_checks.exe "$@" 2>&1) |
         grep -v '^wine: Read access denied' # Wine's note on the root drive, as root
     return "${PIPESTATUS[0]}"
 }
@@ -180,7 +272,7 @@ rm -rf "$shots"
 mkdir -p "$shots"
 pose() {
     local name=$1 title=$2 log="$shots/$1.log"
-    (cd "$build/win32-tests" && timeout 60 wine ./zandrel_win32_checks.exe --pose "$name" >"$log" 2>&1) &
+    (cd "$run/win32-tests" && timeout 60 wine ./zandrel_win32_checks.exe --pose "$name" >"$log" 2>&1) &
     local pid=$!
     for _ in $(seq 150); do
         grep -q READY "$log" 2>/dev/null && break
@@ -223,18 +315,4 @@ pose box-info ''
 pose box-error ''
 echo "-- screenshots in $shots"
 
-# ---- what a player downloads
-package=$(mktemp -d)
-printf '"Rallye.bfa","Voitures de rallye"\r\n"Anciennes.bfa","Voitures anciennes \xE0 l'"'"'ancienne"\r\n"Ete.bfa","Circuit d'"'"'\xE9t\xE9"\r\n' \
-    >"$package/Pack.dat"
-cp "$exe" "$package/Zandrel.exe"
-rm -f "$build/Zandrel-windows.zip"
-(cd "$package" && zip -q -X "$build/Zandrel-windows.zip" Zandrel.exe Pack.dat) || fail "the zip"
-rm -rf "$package"
-echo "-- $exe and $build/Zandrel-windows.zip"
-
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "Windows program: all checks passed"
+finish "Zandrel.exe under Wine ($bits-bit prefix)"

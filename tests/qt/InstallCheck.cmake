@@ -1,5 +1,6 @@
 # Installs the build tree into a scratch prefix and checks the desktop
-# integration: the program, its French desktop entry and the theme's icons.
+# integration: the program, its French desktop entry (which asks for the game
+# folder), the theme's icons, the manual page and the package's documents.
 # cmake -DBUILD_DIR=... -DPREFIX=... -P InstallCheck.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
@@ -8,14 +9,18 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 foreach(file bin/zandrel share/applications/zandrel.desktop
-        share/icons/hicolor/32x32/apps/zandrel.png share/icons/hicolor/16x16/apps/zandrel.png)
+        share/icons/hicolor/32x32/apps/zandrel.png share/icons/hicolor/16x16/apps/zandrel.png
+        share/man/man1/zandrel.1.gz share/doc/zandrel/copyright share/doc/zandrel/changelog.gz)
     if(NOT EXISTS ${PREFIX}/${file})
         message(FATAL_ERROR "not installed: ${file}")
     endif()
 endforeach()
 file(READ ${PREFIX}/share/applications/zandrel.desktop entry)
-foreach(line "[Desktop Entry]" "Type=Application" "Name[fr]=" "Comment[fr]=" "Exec=zandrel" "Icon=zandrel")
-    string(FIND "${entry}" "${line}" at)
+set(entry "\n${entry}")
+foreach(line "[Desktop Entry]" "Type=Application" "Name[fr]=Zandrel" "Comment[fr]=Installer un pack de voitures dans TOCA 2, puis lancer le jeu"
+        "Exec=zandrel --choose-folder"
+        "Icon=zandrel")
+    string(FIND "${entry}" "\n${line}\n" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "the desktop entry lacks ${line}")
     endif()
@@ -32,4 +37,16 @@ foreach(size 32 16)
         message(FATAL_ERROR "the ${size}x${size} icon is ${w}x${h}")
     endif()
 endforeach()
+if(VALIDATE)
+    execute_process(COMMAND ${VALIDATE} ${PREFIX}/share/applications/zandrel.desktop
+        RESULT_VARIABLE result OUTPUT_VARIABLE complaints ERROR_VARIABLE complaints)
+    if(NOT result EQUAL 0 OR complaints MATCHES "error")
+        message(FATAL_ERROR "desktop-file-validate: ${complaints}")
+    endif()
+endif()
+# Debian wants its manual pages gzip'd.
+file(READ ${PREFIX}/share/man/man1/zandrel.1.gz magic LIMIT 2 HEX)
+if(NOT magic STREQUAL "1f8b")
+    message(FATAL_ERROR "the manual page is not gzip'd")
+endif()
 file(REMOVE_RECURSE ${PREFIX})

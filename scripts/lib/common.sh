@@ -10,13 +10,12 @@ zandrel_run_packages=(
     xvfb xauth openbox x11-utils xdotool imagemagick
 )
 
-# Everything the tests need on top: the Windows toolchains for 64-bit and
-# 32-bit x86, Wine for both kinds of prefix, the fuzzing compiler and the
-# packaging checks.
+# Everything the tests need on top: the Windows toolchain (32-bit x86, the
+# only Windows program), Wine for both kinds of prefix, the fuzzing compiler
+# and the packaging checks.
 zandrel_test_packages=(
     "${zandrel_run_packages[@]}"
     clang libclang-rt-14-dev googletest
-    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686
     wine wine64 wine32:i386
     python3 python3-pefile icoutils zip

@@ -14,6 +14,7 @@
 
 #include "ui/win32/ControlIds.h"
 #include "ui/win32/Fonts.h"
+#include "ui/win32/PackListControl.h"
 #include "ui/Layout.h"
 
 #include <commctrl.h>
@@ -158,6 +159,7 @@ void CheckForm(HWND form, const ui::FormLayout& layout)
             break;
         case ui::ControlKind::ComboBox:
             Check((s & 3) == CBS_DROPDOWN && !(s & CBS_SORT) && (s & WS_TABSTOP), what + " is an unsorted edit + list");
+            Check(!(s & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) || (s & CBS_HASSTRINGS), what + " holds its entries as strings");
             break;
         case ui::ControlKind::DirectoryList:
             Check((s & LBS_OWNERDRAWFIXED) && (s & LBS_NOTIFY) && !(s & LBS_SORT) && (s & WS_TABSTOP),
@@ -287,7 +289,12 @@ void WindowsAndLayouts()
 
     // The lists as they start.
     HWND packs = MainControl(main, "cboPack");
-    Check(ComboItems(packs) == Wide(CataloguePackNames()), "pack list holds the catalogue's names in file order");
+    // Read with CB_GETLBTEXT from this process, as a screen reader reads it.
+    const auto packItems = ComboItems(packs);
+    std::string shown;
+    for (const std::wstring& item : packItems)
+        shown += " \"" + U(item) + "\"";
+    Check(packItems == Wide(CataloguePackNames()), "another process reads every whole pack name, in file order:" + shown);
     Check(TextOf(packs).empty() && SendMessageW(packs, CB_GETCURSEL, 0, 0) == CB_ERR, "no pack chosen at start");
     HWND drives = MainControl(main, "dlbDrive");
     const auto driveItems = ComboItems(drives);
@@ -428,6 +435,7 @@ void LargeCatalogue()
     if (!Check(main != nullptr, "main window shown"))
         return;
     HWND packs = MainControl(main, "cboPack");
+    Check(ClassOf(packs) == L"ComboBox", "under the limit, the pack list is Windows' own combo box: " + U(ClassOf(packs)));
     Check(SendMessageW(packs, CB_GETCOUNT, 0, 0) == kPacks, "the pack list has every entry");
     Check(TextOf(packs).empty() && SendMessageW(packs, CB_GETCURSEL, 0, 0) == CB_ERR, "none chosen");
     const std::wstring last = L"Pack n\u00B0 " + std::to_wstring(kPacks - 1);
@@ -438,6 +446,138 @@ void LargeCatalogue()
     Check(boxes.size() == 1 && SameBox(boxes[0], "Pack " + U(last) + " install\xC3\xA9", "Zandrel", false),
         "it installs: " + Describe(boxes));
     Check(ReadBytes(game.path + L"\\Data\\BFAS\\MainCar7.bfa") == "the last pack", "MainCar7.bfa holds the last pack");
+}
+
+// Past the limit the pack list is the drop-down of an edit field, a button
+// and a no-data list box: driven as a user drives it, its field shows the
+// choice, Esc and a click outside leave it, Enter installs it.
+void HugeCatalogue()
+{
+    Begin("a catalogue past the combo box's limit: the drop-down");
+    const long packs = static_cast<long>(win32::PackListControl::kStandardLimit) + 1;
+    GameFolder game = GameFolder::Make(L"huge", false, false);
+    std::string catalogue;
+    catalogue.reserve(static_cast<std::size_t>(packs) * 40);
+    char line[80];
+    for (long i = 0; i < packs; ++i)
+        catalogue.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "\"h%ld.bfa\",\"Voiture d'\xE9t\xE9 n\xB0 %ld\"\r\n", i, i)));
+    WriteBytes(game.path + L"\\Pack.dat", catalogue);
+    auto name = [](long i) { return L"Voiture d'\u00E9t\u00E9 n\u00B0 " + std::to_wstring(i); };
+    Zandrel z(game.path);
+    HWND main = z.WaitVisibleForm(Title(Main()), 20000);
+    if (!Check(main != nullptr, "main window shown"))
+        return;
+    HWND box = MainControl(main, "cboPack");
+    HWND field = FindWindowExW(box, nullptr, L"Edit", nullptr);
+    if (!Check(ClassOf(box) == win32::PackListControl::kDropDownClass && field != nullptr,
+            "the pack list is the drop-down, with an edit field: " + U(ClassOf(box))))
+        return;
+    Check(SendMessageW(box, CB_GETCOUNT, 0, 0) == packs && TextOf(field).empty(), "every entry, none chosen");
+    auto list = [&]() -> HWND {
+        for (HWND w : z.TopLevelWindows()) {
+            if (ClassOf(w) == L"ListBox" && IsWindowVisible(w))
+                return w;
+        }
+        return nullptr;
+    };
+    auto open = [&] { return SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0) != 0 && list() != nullptr; };
+    auto shows = [&](long i) { return WaitFor([&] { return TextOf(field) == name(i); }, 2000); };
+
+    BringToFront(main);
+    PressKey(VK_TAB);
+    PressKey(VK_TAB);
+    Check(FocusIn(main, box), "two tabs lead to the pack list");
+
+    // Closed, the keys step the choice.
+    const struct {
+        WORD key;
+        long to;
+    } steps[] = {{VK_DOWN, 0}, {VK_DOWN, 1}, {VK_END, packs - 1}, {VK_UP, packs - 2}, {VK_HOME, 0}, {VK_NEXT, 7}, {VK_PRIOR, 0}};
+    for (const auto& step : steps) {
+        PressKey(step.key);
+        Check(shows(step.to), "a key steps to entry " + std::to_string(step.to) + ": \"" + U(TextOf(field)) + "\"");
+    }
+
+    // Open, they move the highlight only; Esc leaves the choice.
+    PressKey(VK_F4);
+    if (Check(WaitFor(open, 2000), "F4 opens the list")) {
+        RECT b, l;
+        GetWindowRect(box, &b);
+        GetWindowRect(list(), &l);
+        Check(l.left == b.left && l.top == b.bottom && l.right == b.right, "under the field, as wide: " + Show(l) + " under " + Show(b));
+        Check(SendMessageW(list(), LB_GETCURSEL, 0, 0) == 0, "the chosen entry highlighted");
+    }
+    PressKey(VK_DOWN);
+    PressKey(VK_DOWN);
+    Check(WaitFor([&] { return list() && SendMessageW(list(), LB_GETCURSEL, 0, 0) == 2; }, 2000) && TextOf(field) == name(0),
+        "Down moves the highlight, not the choice");
+    PressKey(VK_ESCAPE);
+    Check(WaitFor([&] { return !open(); }, 2000) && TextOf(field) == name(0) && SendMessageW(box, CB_GETCURSEL, 0, 0) == 0,
+        "Esc closes it and leaves the choice");
+    Check(z.Box() == nullptr && IsWindowVisible(main), "and installs nothing");
+
+    PressKey(VK_DOWN, true);
+    Check(WaitFor(open, 2000), "Alt+Down opens it");
+    PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    Check(WaitFor([&] { return !open(); }, 2000) && shows(1), "Down then Enter chooses the next entry");
+    Sleep(300);
+    Check(z.Box() == nullptr, "Enter in the open list installs nothing");
+    PressKey(VK_DOWN, true);
+    Check(WaitFor(open, 2000), "Alt+Down opens it again");
+    PressKey(VK_UP, true);
+    Check(WaitFor([&] { return !open(); }, 2000) && TextOf(field) == name(1), "Alt+Up closes it");
+
+    // The mouse: the button opens, the wheel scrolls, a click on a line
+    // chooses it; a click outside and the window moving close it.
+    RECT b;
+    GetWindowRect(box, &b);
+    ClickAt(b.right - Px(150), (b.top + b.bottom) / 2, 1);
+    if (Check(WaitFor(open, 2000), "a click on the button opens the list")) {
+        HWND l = list();
+        RECT r;
+        GetWindowRect(l, &r);
+        MoveMouse((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        const LRESULT top = SendMessageW(l, LB_GETTOPINDEX, 0, 0);
+        INPUT wheel{};
+        wheel.type = INPUT_MOUSE;
+        wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+        wheel.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
+        SendInput(1, &wheel, sizeof wheel);
+        Check(WaitFor([&] { return SendMessageW(l, LB_GETTOPINDEX, 0, 0) > top; }, 2000), "the wheel scrolls it");
+        const long first = static_cast<long>(SendMessageW(l, LB_GETTOPINDEX, 0, 0));
+        const int height = static_cast<int>(SendMessageW(l, LB_GETITEMHEIGHT, 0, 0));
+        POINT p{Px(300), 2 * height + height / 2};
+        ClientToScreen(l, &p);
+        ClickAt(p.x, p.y, 1);
+        Check(WaitFor([&] { return !open(); }, 2000) && shows(first + 2),
+            "a click on the third line shown chooses it: \"" + U(TextOf(field)) + "\", expected \"" + U(name(first + 2)) + "\"");
+    }
+    const std::wstring chosen = TextOf(field);
+    PressKey(VK_F4);
+    WaitFor(open, 2000);
+    RECT label;
+    GetWindowRect(MainControl(main, "lblPack"), &label);
+    ClickAt(label.left + 2, (label.top + label.bottom) / 2, 1);
+    Check(WaitFor([&] { return !open(); }, 2000) && TextOf(field) == chosen, "a click outside closes it, the choice left");
+    PressKey(VK_F4);
+    Check(WaitFor(open, 2000), "F4 opens it again");
+    RECT w;
+    GetWindowRect(main, &w);
+    SetWindowPos(main, nullptr, w.left + 10, w.top + 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Check(WaitFor([&] { return !open(); }, 2000) && TextOf(field) == chosen, "the window moving closes it");
+
+    // Enter, closed, installs the chosen pack.
+    const long index = static_cast<long>(SendMessageW(box, CB_GETCURSEL, 0, 0));
+    WriteBytes(game.path + L"\\Data\\BFAS\\h" + std::to_wstring(index) + L".bfa", "pack " + std::to_string(index));
+    BringToFront(main);
+    Check(FocusIn(main, box), "the pack list still has the focus");
+    PressKey(VK_RETURN);
+    const auto boxes = TakeBoxes(z, 1);
+    Check(boxes.size() == 1 && SameBox(boxes[0], "Pack " + U(chosen) + " install\xC3\xA9", "Zandrel", false),
+        "Enter installs the chosen pack: " + Describe(boxes));
+    const std::string mainCar = ReadBytes(game.path + L"\\Data\\BFAS\\MainCar7.bfa");
+    Check(mainCar == "pack " + std::to_string(index), "MainCar7.bfa holds it: \"" + mainCar + "\"");
 }
 
 void Keyboard()
@@ -487,18 +627,18 @@ void Keyboard()
     PressKey(VK_DOWN);
     const std::wstring second = W(CataloguePackNames()[1]);
     Check(WaitFor([&] { return TextOf(packs) == second; }, 2000), "two Down presses choose the second pack");
-    // The third entry has the first one's name: opening the list keeps the
-    // third highlighted, and the arrows step from there.
-    PressKey(VK_DOWN);
-    Check(WaitFor([&] { return TextOf(packs) == W(CataloguePackNames()[2]) && SendMessageW(packs, CB_GETCURSEL, 0, 0) == 2; }, 2000),
-        "a third Down chooses the third pack, named as the first");
+    // Open, the list highlights the chosen entry; the arrows move in it and
+    // Enter chooses.
     PressKey(VK_F4);
     Check(WaitFor([&] { return SendMessageW(packs, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 2000), "F4 opens the list");
-    Check(SendMessageW(packs, CB_GETCURSEL, 0, 0) == 2, "with the third pack still chosen, not the first of that name");
-    PressKey(VK_UP);
+    Check(SendMessageW(packs, CB_GETCURSEL, 0, 0) == 1, "with the second pack highlighted");
+    PressKey(VK_DOWN);
     PressKey(VK_RETURN);
     Check(WaitFor([&] { return SendMessageW(packs, CB_GETDROPPEDSTATE, 0, 0) == 0; }, 2000), "Enter closes it");
-    Check(TextOf(packs) == second && SendMessageW(packs, CB_GETCURSEL, 0, 0) == 1, "Up in the open list chose the second pack");
+    Check(TextOf(packs) == W(CataloguePackNames()[2]) && SendMessageW(packs, CB_GETCURSEL, 0, 0) == 2,
+        "Down in the open list chose the third pack: \"" + U(TextOf(packs)) + "\"");
+    PressKey(VK_UP);
+    Check(WaitFor([&] { return TextOf(packs) == second; }, 2000), "Up, closed, steps back to the second pack");
     TypeText(L"x");
     PressKey(VK_BACK);
     Sleep(200);
@@ -794,10 +934,18 @@ void UnavailableDrive()
 
 
 // Puts the program in one state for a screenshot (main, help, about,
-// box-info, box-error), says READY, and holds it a few seconds.
+// box-info, box-error, packs-open, huge-open: the pack list open on a small
+// and a huge catalogue), says READY, and holds it a few seconds.
 int Pose(const std::wstring& pose)
 {
     GameFolder game = GameFolder::Make(L"pose", pose != L"box-error");
+    if (pose == L"huge-open") {
+        std::string catalogue;
+        char line[80];
+        for (std::size_t i = 0; i <= win32::PackListControl::kStandardLimit; ++i)
+            catalogue.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "\"h%zu.bfa\",\"Voiture d'\xE9t\xE9 n\xB0 %zu\"\r\n", i, i)));
+        WriteBytes(game.path + L"\\Pack.dat", catalogue);
+    }
     Zandrel z(game.path);
     if (pose == L"box-error") {
         if (!z.WaitBox(8000))
@@ -813,6 +961,16 @@ int Pose(const std::wstring& pose)
         } else if (pose == L"about") {
             ClickButton(MainControl(main, "cmdQuit"));
             if (!z.WaitVisibleForm(Title(About())))
+                return 1;
+        } else if (pose == L"packs-open" || pose == L"huge-open") {
+            // The pack list open, the second entry chosen.
+            HWND packs = MainControl(main, "cboPack");
+            BringToFront(main);
+            SendMessageW(packs, CB_SETCURSEL, 1, 0);
+            PressKey(VK_TAB);
+            PressKey(VK_TAB);
+            PressKey(VK_F4);
+            if (!WaitFor([&] { return SendMessageW(packs, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 3000))
                 return 1;
         } else if (pose == L"box-info") {
             SendMessageW(MainControl(main, "cboPack"), CB_SETCURSEL, 1, 0);
@@ -854,6 +1012,7 @@ int wmain(int argc, wchar_t** argv)
         run("install", Installation);
         run("keyboard", Keyboard);
         run("large", LargeCatalogue);
+        run("huge", HugeCatalogue);
         run("exit", ExitWindow);
         run("drive", UnavailableDrive);
         run("directory", DirectoryList);

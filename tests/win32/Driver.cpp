@@ -207,23 +207,11 @@ std::vector<std::wstring> Items(HWND control)
 
 } // namespace
 
+// Asked of the combo box itself, from this process: what any other program
+// (a screen reader) reads.
 std::vector<std::wstring> ComboItems(HWND combo)
 {
-    const LONG style = GetWindowLongW(combo, GWL_STYLE);
-    if (!(style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) || (style & CBS_HASSTRINGS))
-        return Items<CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT>(combo);
-    // An owner-drawn list keeps no texts another process can read: each
-    // entry is chosen in turn and read back from the field, as a user sees
-    // it, then the choice is put back.
-    std::vector<std::wstring> items;
-    const LRESULT chosen = SendMessageW(combo, CB_GETCURSEL, 0, 0);
-    const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
-        items.push_back(TextOf(combo));
-    }
-    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
-    return items;
+    return Items<CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT>(combo);
 }
 
 std::vector<std::wstring> ListItems(HWND list)

@@ -221,6 +221,11 @@ void FormWindow::Create()
     LayoutControls();
 }
 
+void FormWindow::ReplaceControl(HWND old, HWND replacement)
+{
+    std::replace(controls_.begin(), controls_.end(), old, replacement);
+}
+
 HWND FormWindow::CreateSpecialControl(const ControlLayout&, int, DWORD)
 {
     return nullptr;

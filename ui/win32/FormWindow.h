@@ -60,6 +60,9 @@ protected:
     // clicks on a disabled button have already been filtered out.
     virtual void OnClick(const ui::ControlLayout& button) = 0;
 
+    // A control that has put another window in its place.
+    void ReplaceControl(HWND old, HWND replacement);
+
     HFONT FontOf(const ui::FontSpec& spec);
     HINSTANCE Instance() const noexcept { return instance_; }
     void SetBusyPointer(bool busy);

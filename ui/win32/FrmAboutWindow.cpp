@@ -1,0 +1,61 @@
+#include "ui/win32/FrmAboutWindow.h"
+
+#include "ui/win32/Program.h"
+#include "ui/Layout.h"
+
+namespace zandrel::win32 {
+namespace {
+
+constexpr UINT_PTR kTimer1 = 1;
+
+} // namespace
+
+FrmAboutWindow::FrmAboutWindow(HINSTANCE instance, Program& program)
+    : FormWindow(instance, ui::frmAboutLayout())
+    , program_(program)
+{
+}
+
+void FrmAboutWindow::Build()
+{
+    Create();
+    // The timer runs from the window's creation.
+    if (const ui::ControlLayout* timer = Layout().Find("Timer1"))
+        ::SetTimer(Handle(), kTimer1, static_cast<UINT>(timer->interval), nullptr);
+}
+
+void FrmAboutWindow::SetOkEnabled(bool enabled)
+{
+    if (HWND ok = Control("cmdOK"))
+        ::EnableWindow(ok, enabled ? TRUE : FALSE);
+}
+
+void FrmAboutWindow::StopTimer()
+{
+    if (Handle())
+        ::KillTimer(Handle(), kTimer1);
+}
+
+void FrmAboutWindow::OnClose()
+{
+    // The program never runs on without a visible window.
+    program_.Dispatch([&] { program_.frmAboutHandlers.cmdOK_Click(); });
+}
+
+void FrmAboutWindow::OnClick(const ui::ControlLayout& button)
+{
+    if (button.name == "cmdOK")
+        program_.Dispatch([&] { program_.frmAboutHandlers.cmdOK_Click(); });
+}
+
+bool FrmAboutWindow::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result)
+{
+    if (message == WM_TIMER && wParam == kTimer1) {
+        program_.Dispatch([&] { program_.frmAboutHandlers.Timer1_Timer(); });
+        result = 0;
+        return true;
+    }
+    return false;
+}
+
+} // namespace zandrel::win32

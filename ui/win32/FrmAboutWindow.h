@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/win32/FormWindow.h"
+#include "ui/FormViews.h"
+
+namespace zandrel::win32 {
+
+class Program;
+
+// The exit window: its wait, shown by the busy pointer and a disabled
+// "Quitter", then the button that ends the program.
+class FrmAboutWindow final : public FormWindow, public ui::AboutFormView {
+public:
+    FrmAboutWindow(HINSTANCE instance, Program& program);
+
+    // Creates the window and starts its timer.
+    void Build();
+
+    void Show() override { ShowForm(); }
+    void Hide() override { HideForm(); }
+    void SetEnabled(bool enabled) override { EnableForm(enabled); }
+    void SetOkEnabled(bool enabled) override;
+    void StopTimer() override;
+    void SetBusyPointer(bool busy) override { FormWindow::SetBusyPointer(busy); }
+
+protected:
+    void OnClose() override;
+    void OnClick(const ui::ControlLayout& button) override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    Program& program_;
+};
+
+} // namespace zandrel::win32

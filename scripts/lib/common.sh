@@ -7,7 +7,7 @@ zandrel_run_packages=(
     cmake ninja-build g++
     qt6-base-dev libx11-dev qt6-translations-l10n
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation
-    xvfb xauth openbox x11-utils xdotool imagemagick
+    xvfb openbox xdotool imagemagick
 )
 
 # Everything the tests need on top: the Windows toolchain (32-bit x86, the
@@ -20,6 +20,7 @@ zandrel_test_packages=(
     wine wine64 wine32:i386
     python3 python3-pefile icoutils zip
     dpkg-dev fakeroot lintian desktop-file-utils
+    xauth x11-utils libglib2.0-bin man-db
 )
 
 # Installs what is missing of a list ("run" or "test"; "test" by default);

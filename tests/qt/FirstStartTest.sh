@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The first start from the menu, through the real program on a real X
+# display (run under xvfb-run): "zandrel --choose-folder" asks for the game
+# folder; "Choisir" opens the main window there and leaves a "Zandrel
+# (Toca2)" menu entry; "Annuler" ends with status 0, no other window, no entry.
+# Usage: FirstStartTest.sh ZANDREL SCRATCH
+set -u
+zandrel=$1
+scratch=$2
+for tool in openbox xdotool; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is needed"; exit 0; }
+done
+rm -rf "$scratch" && mkdir -p "$scratch/runtime" && chmod 700 "$scratch/runtime"
+export HOME=$scratch/home XDG_DATA_HOME= XDG_RUNTIME_DIR=$scratch/runtime DBUS_SESSION_BUS_ADDRESS=disabled:
+export QT_QPA_PLATFORM=xcb
+unset WINEPREFIX
+game="$HOME/.wine/drive_c/Program Files/Codemasters/Toca2"
+mkdir -p "$game/Data/BFAS" "$game/Game"
+printf '"a.bfa","Ferrari F40"\r\n' >"$game/Pack.dat"
+entries=$HOME/.local/share/applications
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+openbox >/dev/null 2>&1 &
+wm=$!
+trap 'kill $wm 2>/dev/null; wait $wm 2>/dev/null' EXIT
+sleep 0.5
+
+# The first visible window of PID titled TITLE, waiting up to 20 s. A
+# window that goes while xdotool looks makes it fail: it looks again.
+find_window() {
+    local w
+    for _ in $(seq 200); do
+        w=$(xdotool search --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n1)
+        [ -n "$w" ] && { echo "$w"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# Presses KEY in the dialog of a fresh start; echoes the program's pid.
+start_and_press() {
+    "$zandrel" --choose-folder >"$scratch/out" 2>"$scratch/err" &
+    local pid=$! window
+    window=$(find_window "$pid" '^Choisir le dossier du jeu$')
+    [ -n "$window" ] || { fail "no dialog"; kill "$pid"; return 1; }
+    sleep 0.5
+    xdotool windowactivate --sync "$window" key "$1"
+    echo "$pid" >"$scratch/pid"
+}
+
+# Choisir (Enter: the default button), on the folder it opened on.
+if start_and_press Return; then
+    pid=$(cat "$scratch/pid")
+    main=$(find_window "$pid" '^Toca2 Zandrel$')
+    [ -n "$main" ] && echo "ok: the main window opened on the game folder" || fail "no main window"
+    [ "$(readlink "/proc/$pid/cwd")" = "$game" ] && echo "ok: working folder" || fail "working folder $(readlink "/proc/$pid/cwd")"
+    entry=$(head -n1 "$scratch/out")
+    [ "$(dirname "$entry")" = "$entries" ] && grep -qx 'Name=Zandrel (Toca2)' "$entry" &&
+        echo "ok: menu entry $entry" || fail "menu entry: $(cat "$scratch/out" "$scratch/err")"
+    kill "$pid"; wait "$pid" 2>/dev/null
+fi
+
+# Annuler (Escape): status 0, no other window, no entry.
+rm -rf "$entries"
+if start_and_press Escape; then
+    pid=$(cat "$scratch/pid")
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$pid" 2>/dev/null; then
+        fail "still running after Annuler"
+        kill "$pid"
+    fi
+    wait "$pid"
+    status=$?
+    [ "$status" -eq 0 ] && echo "ok: Annuler ends with status 0" || fail "Annuler: status $status"
+    [ ! -e "$entries" ] && echo "ok: no menu entry after Annuler" || fail "an entry after Annuler"
+    [ ! -s "$scratch/out" ] || fail "output after Annuler: $(cat "$scratch/out")"
+fi
+[ "$failures" -eq 0 ]

@@ -545,6 +545,12 @@ void HugeCatalogue()
         wheel.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
         SendInput(1, &wheel, sizeof wheel);
         Check(WaitFor([&] { return SendMessageW(l, LB_GETTOPINDEX, 0, 0) > top; }, 2000), "the wheel scrolls it");
+        // The scroll bar's down arrow, in the list's bottom right corner.
+        const LRESULT wheeled = SendMessageW(l, LB_GETTOPINDEX, 0, 0);
+        const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+        ClickAt(r.right - 1 - arrow / 2, r.bottom - 1 - arrow / 2, 1);
+        Check(WaitFor([&] { return SendMessageW(l, LB_GETTOPINDEX, 0, 0) > wheeled; }, 2000) && open(),
+            "its scroll bar scrolls it, and it stays open");
         const long first = static_cast<long>(SendMessageW(l, LB_GETTOPINDEX, 0, 0));
         const int height = static_cast<int>(SendMessageW(l, LB_GETITEMHEIGHT, 0, 0));
         POINT p{Px(300), 2 * height + height / 2};

@@ -103,8 +103,11 @@ bool KeyDown(SHORT state) { return (state & 0x8000) != 0; }
 
 PackListControl::~PackListControl()
 {
+    // The control's windows go with it: their procedures point here.
     if (list_)
         ::DestroyWindow(list_);
+    if (window_)
+        ::DestroyWindow(window_);
 }
 
 HWND PackListControl::Create(HWND parent, int id, DWORD style, HINSTANCE instance)

@@ -2,7 +2,8 @@
 # The first start from the menu, through the real program on a real X
 # display (run under xvfb-run): "zandrel --choose-folder" asks for the game
 # folder; "Choisir" opens the main window there and leaves a "Zandrel
-# (Toca2)" menu entry; "Annuler" ends with status 0, no other window, no entry.
+# (Toca2)" menu entry (a folder without Pack.dat as well, where the program
+# then says what is wrong); "Annuler" ends with status 0, no other window, no entry.
 # Usage: FirstStartTest.sh ZANDREL SCRATCH
 set -u
 zandrel=$1
@@ -60,6 +61,17 @@ if start_and_press Return; then
         echo "ok: menu entry $entry" || fail "menu entry: $(cat "$scratch/out" "$scratch/err")"
     kill "$pid"; wait "$pid" 2>/dev/null
 fi
+
+# A folder without Pack.dat opens all the same, and the program's own box
+# says what is wrong.
+mv "$game/Pack.dat" "$scratch/Pack.dat.aside"
+if start_and_press Return; then
+    pid=$(cat "$scratch/pid")
+    [ -n "$(find_window "$pid" '^Erreur$')" ] && echo "ok: without Pack.dat, the program's error box" ||
+        fail "no error box for a folder without Pack.dat"
+    kill "$pid"; wait "$pid" 2>/dev/null
+fi
+mv "$scratch/Pack.dat.aside" "$game/Pack.dat"
 
 # Annuler (Escape): status 0, no other window, no entry.
 rm -rf "$entries"

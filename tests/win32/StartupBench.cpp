@@ -5,6 +5,11 @@
 // then answers: opening the drop-down, choosing an entry, reading it back.
 //
 //     zandrel_win32_startup_bench.exe [records] [runs]
+//     zandrel_win32_startup_bench.exe --fill
+//
+// --fill measures instead how long Windows' own combo box takes to take
+// 25,000 to 300,000 names (CB_INITSTORAGE, then CB_ADDSTRING for each), the
+// measure the pack list's limit comes from.
 //
 // records: the huge catalogue's size (1000000); runs: starts of each (3),
 // taken in turn. Each start is timed from CreateProcess to the main window
@@ -126,6 +131,35 @@ Run StartOnce(const std::wstring& folder, const std::wstring& title)
     return run;
 }
 
+// Fills a combo box as the pack list fills Windows' own, best of three.
+int MeasureFill()
+{
+    HWND top = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    std::printf("CB_INITSTORAGE + CB_ADDSTRING (limit: %zu names)\n", win32::PackListControl::kStandardLimit);
+    for (long count : {25000L, 50000L, 100000L, 150000L, 200000L, 300000L}) {
+        std::vector<std::wstring> names;
+        names.reserve(static_cast<std::size_t>(count));
+        for (long i = 0; i < count; ++i)
+            names.push_back(L"Voiture d'\u00E9t\u00E9 n\u00B0 " + std::to_wstring(i));
+        double best = 1e9;
+        for (int round = 0; round < 3; ++round) {
+            HWND combo = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0, 0,
+                120, 200, top, nullptr, nullptr, nullptr);
+            const double t0 = Now();
+            SendMessageW(combo, WM_SETREDRAW, FALSE, 0);
+            SendMessageW(combo, CB_INITSTORAGE, static_cast<WPARAM>(count), static_cast<LPARAM>(count * 24 * sizeof(wchar_t)));
+            for (const std::wstring& name : names)
+                SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+            SendMessageW(combo, WM_SETREDRAW, TRUE, 0);
+            best = std::min(best, Now() - t0);
+            DestroyWindow(combo);
+        }
+        std::printf("  %7ld names: %.3f s\n", count, best);
+    }
+    DestroyWindow(top);
+    return 0;
+}
+
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -163,6 +197,8 @@ void Report(const std::string& name, const std::vector<Run>& runs)
 
 int wmain(int argc, wchar_t** argv)
 {
+    if (argc > 1 && std::wcscmp(argv[1], L"--fill") == 0)
+        return MeasureFill();
     const long records = argc > 1 ? std::wcstol(argv[1], nullptr, 10) : 1000000;
     const int runs = argc > 2 ? std::max(1, _wtoi(argv[2])) : 3;
     const std::wstring title = W(ui::frmZandrelLayout().caption);

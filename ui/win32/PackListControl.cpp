@@ -1,5 +1,7 @@
 #include "ui/win32/PackListControl.h"
 
+#include "ui/win32/Win32Text.h"
+
 #include <commctrl.h>
 #include <windowsx.h>
 
@@ -29,12 +31,12 @@ struct Theme {
     {
         static const Theme theme = [] {
             Theme t;
-            wchar_t path[MAX_PATH];
-            const UINT length = ::GetSystemDirectoryW(path, MAX_PATH - 16);
-            if (length == 0 || length >= MAX_PATH - 16)
+            wchar_t folder[MAX_PATH];
+            const UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);
+            if (length == 0 || length >= MAX_PATH)
                 return t;
-            ::lstrcatW(path, L"\\uxtheme.dll");
-            HMODULE module = ::LoadLibraryW(path);
+            const std::wstring path = std::wstring(folder, length) + L"\\uxtheme.dll";
+            HMODULE module = ::LoadLibraryW(path.c_str());
             if (!module)
                 return t;
             auto find = [module](const char* name) { return reinterpret_cast<void*>(::GetProcAddress(module, name)); };
@@ -48,37 +50,6 @@ struct Theme {
         return theme;
     }
 };
-
-// A name in UTF-16 in a buffer kept from one name to the next.
-const wchar_t* WideInto(std::wstring& buffer, std::string_view utf8)
-{
-    if (utf8.empty())
-        return L"";
-    const int size = static_cast<int>(utf8.size());
-    buffer.resize(utf8.size());
-    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, buffer.data(), size);
-    buffer.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    return buffer.c_str();
-}
-
-std::wstring TextOfWindow(HWND window)
-{
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-std::string Utf8Of(const std::wstring& wide)
-{
-    if (wide.empty())
-        return {};
-    const int size = static_cast<int>(wide.size());
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0)
-        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), n, nullptr, nullptr);
-    return text;
-}
 
 bool RegisterDropDownClass(HINSTANCE instance)
 {
@@ -129,7 +100,7 @@ HWND PackListControl::Create(HWND parent, int id, DWORD style, HINSTANCE instanc
 
 std::string PackListControl::Text() const
 {
-    return field_ ? Utf8Of(TextOfWindow(field_)) : std::string();
+    return field_ ? Utf8(WindowText(field_)) : std::string();
 }
 
 void PackListControl::Forget() noexcept
@@ -166,7 +137,7 @@ void PackListControl::AddToComboBox()
     ::SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
     ::SendMessageW(window_, CB_INITSTORAGE, count, static_cast<LPARAM>((names_.Text().size() + count) * sizeof(wchar_t)));
     for (std::size_t i = 0; i < count; ++i) {
-        if (::SendMessageW(window_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideInto(wide_, names_[i]))) < 0)
+        if (::SendMessageW(window_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>((wide_ = Wide(names_[i])).c_str())) < 0)
             break;
     }
     ::SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
@@ -188,7 +159,7 @@ void PackListControl::BecomeDropDown()
             text.assign(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
             ::SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
             text.resize(static_cast<std::size_t>(std::max<LRESULT>(length, 0)));
-            all.Append(Utf8Of(text));
+            all.Append(Utf8(text));
         }
         all.Append(std::move(names_));
         names_ = std::move(all);
@@ -198,9 +169,7 @@ void PackListControl::BecomeDropDown()
     const int id = ::GetDlgCtrlID(combo);
     const DWORD style = static_cast<DWORD>(::GetWindowLongPtrW(combo, GWL_STYLE)) & (WS_VISIBLE | WS_DISABLED | WS_CLIPSIBLINGS);
     font_ = reinterpret_cast<HFONT>(::SendMessageW(combo, WM_GETFONT, 0, 0));
-    RECT box;
-    ::GetWindowRect(combo, &box);
-    ::MapWindowPoints(nullptr, parent_, reinterpret_cast<POINT*>(&box), 2);
+    const RECT box = box_;
 
     HWND frame = ::CreateWindowExW(WS_EX_CLIENTEDGE, kDropDownClass, L"", WS_CHILD | WS_TABSTOP | WS_CLIPCHILDREN | style, 0, 0, 0,
         0, parent_, nullptr, instance_, nullptr);
@@ -238,7 +207,7 @@ void PackListControl::BecomeDropDown()
     }
     ::SendMessageW(list_, LB_SETITEMHEIGHT, 0, line_);
     ::SendMessageW(list_, LB_SETCOUNT, names_.size(), 0);
-    Place(RECT{box.left, box.top, box.right, box.bottom}, line_, dpi_);
+    Place(box, line_, dpi_);
     if (hadFocus)
         ::SetFocus(field_);
 }
@@ -247,6 +216,7 @@ void PackListControl::BecomeDropDown()
 
 void PackListControl::Place(const RECT& box, int line, int dpi)
 {
+    box_ = box;
     line_ = line;
     dpi_ = dpi;
     const int width = box.right - box.left, height = box.bottom - box.top;
@@ -265,10 +235,11 @@ void PackListControl::Place(const RECT& box, int line, int dpi)
     // The field's text sits in the middle of the frame, as the combo box's.
     int fieldHeight = line_;
     if (HDC dc = ::GetDC(field_)) {
-        HGDIOBJ old = ::SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : ::GetStockObject(DEFAULT_GUI_FONT));
+        HGDIOBJ old = font_ ? ::SelectObject(dc, font_) : nullptr;
         TEXTMETRICW metrics{};
         ::GetTextMetricsW(dc, &metrics);
-        ::SelectObject(dc, old);
+        if (old)
+            ::SelectObject(dc, old);
         ::ReleaseDC(field_, dc);
         fieldHeight = std::min<int>(metrics.tmHeight, client.bottom);
     }
@@ -318,14 +289,15 @@ void PackListControl::DrawLine(const DRAWITEMSTRUCT& item)
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     ::FillRect(dc, &r, ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     if (item.itemID != static_cast<UINT>(-1) && item.itemID < names_.size()) {
-        const wchar_t* name = WideInto(wide_, names_[item.itemID]);
-        HGDIOBJ old = ::SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : ::GetStockObject(DEFAULT_GUI_FONT));
+        wide_ = Wide(names_[item.itemID]);
+        HGDIOBJ old = font_ ? ::SelectObject(dc, font_) : nullptr;
         ::SetBkMode(dc, TRANSPARENT);
         ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         RECT text = r;
         text.left += MulDiv(2, dpi_, 96);
-        ::DrawTextW(dc, name, static_cast<int>(wide_.size()), &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-        ::SelectObject(dc, old);
+        ::DrawTextW(dc, wide_.c_str(), static_cast<int>(wide_.size()), &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        if (old)
+            ::SelectObject(dc, old);
     }
     if (item.itemState & ODS_FOCUS)
         ::DrawFocusRect(dc, &r);
@@ -353,7 +325,7 @@ void PackListControl::Choose(long index)
     if (index < 0 || static_cast<std::size_t>(index) >= names_.size())
         return;
     chosen_ = index;
-    ::SetWindowTextW(field_, WideInto(wide_, names_[static_cast<std::size_t>(index)]));
+    ::SetWindowTextW(field_, Wide(names_[static_cast<std::size_t>(index)]).c_str());
     if (::GetFocus() == field_)
         ::SendMessageW(field_, EM_SETSEL, 0, -1);
 }
@@ -660,11 +632,11 @@ LRESULT PackListControl::DropDownMessage(UINT message, WPARAM wParam, LPARAM lPa
     case CB_GETLBTEXTLEN:
         if (wParam >= names_.size())
             return CB_ERR;
-        return static_cast<LRESULT>(std::wstring(WideInto(wide_, names_[wParam])).size());
+        return static_cast<LRESULT>(Wide(names_[wParam]).size());
     case CB_GETLBTEXT: {
         if (wParam >= names_.size() || !lParam)
             return CB_ERR;
-        WideInto(wide_, names_[wParam]);
+        wide_ = Wide(names_[wParam]);
         std::copy(wide_.c_str(), wide_.c_str() + wide_.size() + 1, reinterpret_cast<wchar_t*>(lParam));
         return static_cast<LRESULT>(wide_.size());
     }
@@ -705,7 +677,7 @@ bool PackListControl::ListMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         const POINT p{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
         RECT client;
         ::GetClientRect(list_, &client);
-        if (!::PtInRect(&client, p))
+        if (p.x < client.left || p.x >= client.right || p.y < client.top || p.y >= client.bottom)
             return -1;
         const LRESULT top = ::SendMessageW(list_, LB_GETTOPINDEX, 0, 0);
         const long line = static_cast<long>(top < 0 ? 0 : top) + p.y / std::max(line_, 1);

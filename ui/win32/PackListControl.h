@@ -104,6 +104,7 @@ private:
     bool dropped_ = false;
     bool scrolling_ = false; // the list's scroll bar tracks the mouse
     bool buttonDown_ = false; // the mouse pressed the button and holds it
+    RECT box_{};             // the layout's box, in the window
     int line_ = 16;
     int dpi_ = 96;
     int dropDownLines_ = 8;

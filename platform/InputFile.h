@@ -2,6 +2,7 @@
 
 #include "platform/CatalogueReader.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,8 +34,14 @@ private:
     std::optional<CatalogueReader> reader_;
 };
 
-// Reads a whole file into memory. Raises the error that matches the failure
-// (53 missing, 76 folder missing, 75 a folder, 70 denied, 57 I/O).
+// The largest file ReadWholeFile takes. The catalogue is held in memory while
+// it is read, and a 32-bit program has about 2 GiB of address space in all.
+inline constexpr std::size_t kLargestInputFile = sizeof(void*) >= 8 ? std::size_t(1) << 30 : std::size_t(256) << 20;
+
+// Reads a whole regular file into memory, up to the size it has when opened.
+// Raises the error that matches the failure (53 missing, 76 folder missing,
+// 75 a folder, a pipe or a device, 70 denied, 57 I/O, 7 larger than
+// kLargestInputFile). Never waits for a pipe's writer.
 std::string ReadWholeFile(std::string_view path);
 
 } // namespace zandrel

@@ -6,6 +6,10 @@
 
 #include <functional>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace zandrel {
 namespace {
 
@@ -40,6 +44,35 @@ TEST(InputFile, ChannelErrors)
     file.Close(); // closing a closed channel does nothing
     EXPECT_FALSE(file.IsOpen());
 }
+
+// The whole file is held in memory while it is read, so a larger one is
+// refused before a byte of it is read (the file here is sparse).
+TEST(InputFile, AFileLargerThanTheLimitIsRefusedUnread)
+{
+    TemporaryFolder folder;
+    WriteFile(folder.Path() / "Pack.dat", "\"a\",\"b\"\r\n");
+    std::filesystem::resize_file(folder.Path() / "Pack.dat", kLargestInputFile + 1);
+    InputFile file;
+    EXPECT_EQ(ErrorOf([&] { file.Open("Pack.dat"); }), errOutOfMemory);
+    EXPECT_FALSE(file.IsOpen());
+    std::filesystem::resize_file(folder.Path() / "Pack.dat", 9);
+    file.Open("Pack.dat");
+    EXPECT_TRUE(file.IsOpen());
+}
+
+#ifdef _WIN32
+// A Windows named pipe is no file on a disk: refused at once, never read.
+TEST(InputFile, AWindowsNamedPipeIsRefusedWithoutWaiting)
+{
+    const wchar_t* name = L"\\\\.\\pipe\\zandrel-test-catalogue";
+    HANDLE pipe = ::CreateNamedPipeW(name, PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    InputFile file;
+    EXPECT_EQ(ErrorOf([&] { file.Open("\\\\.\\pipe\\zandrel-test-catalogue"); }), errPathFileAccess);
+    EXPECT_FALSE(file.IsOpen());
+    ::CloseHandle(pipe);
+}
+#endif
 
 TEST(InputFile, IncompleteRecordFillsTheFirstTargetThenFails)
 {

@@ -68,6 +68,34 @@ const LoadCase kLoadCases[] = {
 INSTANTIATE_TEST_SUITE_P(Catalogue, LoadPackListCases, testing::ValuesIn(kLoadCases),
     [](const auto& info) { return std::string(info.param.name); });
 
+class LoadFromSpecialFile : public testing::TestWithParam<test::SpecialFile> {};
+
+// A pipe would wait for a writer and /dev/zero would fill the memory: both
+// are refused before anything is read, so the box comes at once and the
+// window then opens with an empty list.
+TEST_P(LoadFromSpecialFile, IsRefusedAtOnceWithTheCatalogueMessage)
+{
+    TemporaryFolder folder;
+    std::filesystem::create_directory(folder.Path() / "Dossier");
+    const test::ScopedSpecialFile special(GetParam(), folder.Path() / "Pack.dat", folder.Path() / "Dossier");
+    if (!special.Made())
+        GTEST_SKIP() << "no such file on this system";
+    RecordedRuntime run;
+    RecordingPackList packs;
+    CurrentRecord record;
+    {
+        test::Watchdog watchdog(std::chrono::seconds(20));
+        LoadPackList(packs, record, run.rt);
+    }
+    EXPECT_EQ(run.ui.boxes, std::vector<Box>{kCatalogueError});
+    EXPECT_TRUE(packs.items.empty());
+    EXPECT_FALSE(run.file1.IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, LoadFromSpecialFile,
+    testing::Values(test::SpecialFile::NamedPipe, test::SpecialFile::LinkToEndlessDevice, test::SpecialFile::LinkToFolder),
+    [](const auto& info) { return std::string(test::SpecialFileName(info.param)); });
+
 TEST(LoadPackList, AppendsAfterTheEntriesAlreadyThereAndKeepsTheLastRecord)
 {
     TemporaryFolder folder;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zandrel {
 namespace {
 
@@ -151,6 +153,39 @@ const FailureCase kFailureCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Install, InstallPackFailure, testing::ValuesIn(kFailureCases),
     [](const auto& info) { return std::string(info.param.name); });
+
+class InstallFromSpecialFile : public InstallPackTest, public testing::WithParamInterface<test::SpecialFile> {};
+
+// A pipe as the archive would hold the copy for ever: it is refused before
+// any byte is read, and the folder is left exactly as it was.
+TEST_P(InstallFromSpecialFile, IsRefusedAtOnceAndLeavesTheFolderAsItWas)
+{
+    fs::create_directory(folder.Path() / "Dossier");
+    const test::ScopedSpecialFile special(GetParam(), Bfas() / "Special.bfa", folder.Path() / "Dossier");
+    if (!special.Made())
+        GTEST_SKIP() << "no such file on this system";
+    Catalogue("\"Special.bfa\",\"Pack spécial\"\r\n");
+    std::vector<fs::path> before;
+    for (const auto& entry : fs::directory_iterator(Bfas()))
+        before.push_back(entry.path());
+    std::sort(before.begin(), before.end());
+    {
+        test::Watchdog watchdog(std::chrono::seconds(20));
+        Install("Pack spécial");
+    }
+    EXPECT_EQ(run.ui.boxes, std::vector<Box>{kCopyError});
+    EXPECT_EQ(ReadFile(MainCar()), "original");
+    std::vector<fs::path> after;
+    for (const auto& entry : fs::directory_iterator(Bfas()))
+        after.push_back(entry.path());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(run.file1.IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Install, InstallFromSpecialFile,
+    testing::Values(test::SpecialFile::NamedPipe, test::SpecialFile::LinkToEndlessDevice, test::SpecialFile::LinkToFolder),
+    [](const auto& info) { return std::string(test::SpecialFileName(info.param)); });
 
 TEST_F(InstallPackTest, ReadOnlyMainCarStaysAsItWas)
 {

@@ -180,14 +180,18 @@ void FileCopy(std::string_view source, std::string_view destination)
     const std::string to = posix::ResolvePath(destination);
     const std::string folder = posix::ParentOf(to);
 
-    Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK keeps the open of a named pipe from waiting for a writer;
+    // only a regular file is copied, so nothing else is ever read.
+    Fd in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (in.Get() < 0)
         Fail(errno, errFileNotFound);
     struct stat fromStat;
     if (::fstat(in.Get(), &fromStat) != 0)
         Fail(errno);
-    if (S_ISDIR(fromStat.st_mode))
+    if (!S_ISREG(fromStat.st_mode))
         throw RuntimeError(errPathFileAccess);
+    if (const int flags = ::fcntl(in.Get(), F_GETFL); flags >= 0)
+        ::fcntl(in.Get(), F_SETFL, flags & ~O_NONBLOCK);
 
     struct stat folderStat;
     if (::stat(folder.c_str(), &folderStat) != 0 || !S_ISDIR(folderStat.st_mode))

@@ -9,49 +9,63 @@
 #include <unistd.h>
 
 namespace zandrel {
+namespace {
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) noexcept : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int Get() const noexcept { return fd_; }
+
+private:
+    int fd_;
+};
+
+} // namespace
 
 std::string ReadWholeFile(std::string_view path)
 {
     const std::string native = posix::ResolvePath(path);
-    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    // Opening a named pipe without O_NONBLOCK waits for a writer, possibly for
+    // ever; with it the open returns at once and fstat tells what it is.
+    const Descriptor fd(::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.Get() < 0)
         throw RuntimeError(posix::ErrorFromErrno(errno, errFileNotFound));
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
+    if (::fstat(fd.Get(), &st) != 0)
+        throw RuntimeError(posix::ErrorFromErrno(errno, errDeviceIO));
+    // Only a regular file has an end: a pipe may never deliver one and a
+    // device such as /dev/zero never does.
+    if (!S_ISREG(st.st_mode))
         throw RuntimeError(errPathFileAccess);
-    }
-    std::string data;
-    try {
-        data.resize(S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0);
-        std::size_t got = 0;
-        char spill[65536];
-        for (;;) {
-            // Read straight into the string while the size from fstat holds,
-            // then into a small buffer, so a file that grew is still read whole
-            // without reallocating a large one.
-            char* to = got < data.size() ? data.data() + got : spill;
-            const std::size_t room = got < data.size() ? data.size() - got : sizeof spill;
-            const ssize_t n = ::read(fd, to, room);
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw RuntimeError(posix::ErrorFromErrno(errno, errDeviceIO));
-            }
-            if (n == 0)
-                break;
-            if (to == spill) {
-                data.resize(got);
-                data.append(spill, static_cast<std::size_t>(n));
-            }
-            got += static_cast<std::size_t>(n);
+    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > kLargestInputFile)
+        throw RuntimeError(errOutOfMemory);
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
+
+    // The file is read as fstat found it: bytes appended meanwhile are not
+    // read, so the memory needed is known before the first read.
+    std::string data(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t got = 0;
+    while (got < data.size()) {
+        const ssize_t n = ::read(fd.Get(), data.data() + got, data.size() - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw RuntimeError(posix::ErrorFromErrno(errno, errDeviceIO));
         }
-        data.resize(got);
-    } catch (...) {
-        ::close(fd);
-        throw;
+        if (n == 0)
+            break; // it shrank meanwhile
+        got += static_cast<std::size_t>(n);
     }
-    ::close(fd);
+    data.resize(got);
     return data;
 }
 

@@ -1,6 +1,8 @@
 #include "support/TestSupport.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -47,6 +49,39 @@ fs::path TestGameProgram()
 #endif
 }
 
+const char* SpecialFileName(SpecialFile kind)
+{
+    switch (kind) {
+    case SpecialFile::NamedPipe: return "NamedPipe";
+    case SpecialFile::LinkToEndlessDevice: return "LinkToEndlessDevice";
+    case SpecialFile::LinkToFolder: return "LinkToFolder";
+    }
+    return "?";
+}
+
+Watchdog::Watchdog(std::chrono::seconds limit)
+    : thread_([this, limit] {
+        std::unique_lock lock(mutex_);
+        if (!done_.wait_for(lock, limit, [this] { return finished_; })) {
+            std::fprintf(stderr, "Watchdog: the test is still running after %lld s; it hangs\n",
+                static_cast<long long>(limit.count()));
+            std::fflush(stderr);
+            std::_Exit(3);
+        }
+    })
+{
+}
+
+Watchdog::~Watchdog()
+{
+    {
+        std::lock_guard lock(mutex_);
+        finished_ = true;
+    }
+    done_.notify_one();
+    thread_.join();
+}
+
 TemporaryFolder::TemporaryFolder()
 {
     static std::atomic<unsigned> counter{0};
@@ -67,8 +102,12 @@ TemporaryFolder::~TemporaryFolder()
     fs::current_path(previous_, ignored);
     // Read-only files must not keep the folder from going.
     for (auto it = fs::recursive_directory_iterator(path_, ignored); it != fs::recursive_directory_iterator();
-         it.increment(ignored))
-        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+         it.increment(ignored)) {
+        // A link's permissions are its target's: a link to /dev/zero must
+        // not change the device.
+        if (!it->is_symlink(ignored))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
     fs::remove_all(path_, ignored);
 }
 

@@ -4,8 +4,12 @@
 #include "platform/RecordingUiServices.h"
 #include "platform/Runtime.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <string_view>
 
 namespace zandrel::test {
@@ -23,6 +27,45 @@ std::string ReadFile(const fs::path& path);
 fs::path ProgramFolder();
 // The stand-in game: it writes "started.txt" beside itself when it runs.
 fs::path TestGameProgram();
+
+// What a folder can hold where a regular file is expected: a named pipe
+// (reading it waits for a writer), a link to /dev/zero (it never ends), a
+// link to a folder.
+enum class SpecialFile { NamedPipe, LinkToEndlessDevice, LinkToFolder };
+const char* SpecialFileName(SpecialFile kind);
+
+// Makes one at `at` for the object's life; a link to a folder points at
+// `folder`. Made() is false where the system has no such file (Windows,
+// outside Wine). Under Wine a Windows program can neither make nor remove
+// these, so Unix tools do both; declare it after the folder holding it.
+class ScopedSpecialFile {
+public:
+    ScopedSpecialFile(SpecialFile kind, fs::path at, const fs::path& folder = {});
+    ~ScopedSpecialFile();
+    ScopedSpecialFile(const ScopedSpecialFile&) = delete;
+    ScopedSpecialFile& operator=(const ScopedSpecialFile&) = delete;
+    bool Made() const noexcept { return made_; }
+
+private:
+    fs::path at_;
+    bool made_ = false;
+};
+
+// Ends the test program with a message if the scope lasts longer than the
+// limit: a test of something that must not hang fails instead of hanging.
+class Watchdog {
+public:
+    explicit Watchdog(std::chrono::seconds limit);
+    ~Watchdog();
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::thread thread_;
+};
 
 // A fresh folder, made the working directory for the test's life, removed
 // afterwards. Pack.dat is always looked for in the working directory.

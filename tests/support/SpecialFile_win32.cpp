@@ -1,0 +1,96 @@
+#include "support/TestSupport.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace zandrel::test {
+namespace {
+
+using UnixFileName = char*(CDECL*)(const WCHAR*);
+
+// Wine maps a Windows path to the Unix file behind it; Windows has none.
+UnixFileName WineUnixFileName()
+{
+    return reinterpret_cast<UnixFileName>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+}
+
+std::wstring Quoted(const std::string& unixPath)
+{
+    std::wstring wide(unixPath.begin(), unixPath.end()); // the test folders' paths are ASCII
+    return L"\"" + wide + L"\"";
+}
+
+// True once the folder lists the name (Wine reports no attributes for a
+// named pipe or a link to a device, but lists them).
+bool Listed(const fs::path& at)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = ::FindFirstFileW(at.wstring().c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    ::FindClose(search);
+    return true;
+}
+
+// Wine starts a Unix program named by its Windows path as it would a Windows
+// one, but its process handle does not wait for it: wait for its work.
+bool RunUnix(const wchar_t* program, std::wstring arguments, const fs::path& at, bool listedAfter)
+{
+    std::wstring commandLine = std::wstring(L"\"") + program + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    for (int i = 0; i < 1000; ++i) {
+        if (Listed(at) == listedAfter)
+            return true;
+        ::Sleep(10);
+    }
+    return false;
+}
+
+std::string UnixPath(UnixFileName unixName, const fs::path& p)
+{
+    char* name = unixName(p.wstring().c_str());
+    std::string s = name ? name : "";
+    if (name)
+        ::HeapFree(::GetProcessHeap(), 0, name);
+    return s;
+}
+
+} // namespace
+
+ScopedSpecialFile::ScopedSpecialFile(SpecialFile kind, fs::path at, const fs::path& folder)
+    : at_(std::move(at))
+{
+    const UnixFileName unixName = WineUnixFileName();
+    if (!unixName)
+        return;
+    const std::wstring where = Quoted(UnixPath(unixName, at_));
+    switch (kind) {
+    case SpecialFile::NamedPipe:
+        made_ = RunUnix(L"Z:\\usr\\bin\\mkfifo", where, at_, true);
+        break;
+    case SpecialFile::LinkToEndlessDevice:
+        made_ = RunUnix(L"Z:\\usr\\bin\\ln", L"-s /dev/zero " + where, at_, true);
+        break;
+    case SpecialFile::LinkToFolder:
+        made_ = RunUnix(L"Z:\\usr\\bin\\ln", L"-s " + Quoted(UnixPath(unixName, folder)) + L" " + where, at_, true);
+        break;
+    }
+}
+
+// DeleteFileW fails on these under Wine, and std::filesystem::remove_all
+// loops for ever on them.
+ScopedSpecialFile::~ScopedSpecialFile()
+{
+    if (made_)
+        RunUnix(L"Z:\\usr\\bin\\rm", L"-f " + Quoted(UnixPath(WineUnixFileName(), at_)), at_, false);
+}
+
+} // namespace zandrel::test

@@ -5,6 +5,11 @@
 
 #include <windows.h>
 
+#include <cstring>
+#include <cwctype>
+#include <memory>
+#include <vector>
+
 namespace zandrel {
 namespace {
 
@@ -12,6 +17,26 @@ namespace {
 {
     throw RuntimeError(windows::ErrorFromLastError(::GetLastError(), whenMissing));
 }
+
+class Handle {
+public:
+    explicit Handle(HANDLE h = INVALID_HANDLE_VALUE) noexcept : h_(h) {}
+    Handle(Handle&& other) noexcept : h_(other.h_) { other.h_ = INVALID_HANDLE_VALUE; }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() { Close(); }
+    HANDLE Get() const noexcept { return h_; }
+    bool Valid() const noexcept { return h_ != INVALID_HANDLE_VALUE; }
+    void Close() noexcept
+    {
+        if (h_ != INVALID_HANDLE_VALUE)
+            ::CloseHandle(h_);
+        h_ = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE h_;
+};
 
 std::wstring FolderOf(const std::wstring& path)
 {
@@ -24,39 +49,136 @@ std::wstring FolderOf(const std::wstring& path)
     return path.substr(0, slash);
 }
 
-bool SameFile(const std::wstring& a, const std::wstring& b)
+std::wstring Join(const std::wstring& folder, const std::wstring& name)
 {
-    auto open = [](const std::wstring& p) {
-        return ::CreateFileW(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    };
-    HANDLE ha = open(a);
-    HANDLE hb = open(b);
-    bool same = false;
-    BY_HANDLE_FILE_INFORMATION ia, ib;
-    if (ha != INVALID_HANDLE_VALUE && hb != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(ha, &ia)
-        && ::GetFileInformationByHandle(hb, &ib)) {
-        same = ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh
-            && ia.nFileIndexLow == ib.nFileIndexLow;
-    }
-    if (ha != INVALID_HANDLE_VALUE)
-        ::CloseHandle(ha);
-    if (hb != INVALID_HANDLE_VALUE)
-        ::CloseHandle(hb);
-    return same;
+    if (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/'))
+        return folder + name;
+    return folder + L'\\' + name;
 }
 
-// Removes the temporary file unless it has been moved into place.
-struct TemporaryFile {
-    std::wstring name;
-    ~TemporaryFile()
-    {
-        if (!name.empty()) {
-            ::SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
-            ::DeleteFileW(name.c_str());
+bool SameFile(HANDLE source, const std::wstring& other)
+{
+    const Handle h(::CreateFileW(other.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION ia, ib;
+    return h.Valid() && ::GetFileInformationByHandle(source, &ia) && ::GetFileInformationByHandle(h.Get(), &ib)
+        && ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh
+        && ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+// The copy's temporaries are named "zan", four hex digits, ".tmp", as
+// GetTempFileNameW named them in earlier versions.
+bool IsTemporaryName(const wchar_t* name)
+{
+    if (std::wcslen(name) != 11 || ::_wcsnicmp(name, L"zan", 3) != 0 || ::_wcsicmp(name + 7, L".tmp") != 0)
+        return false;
+    for (int i = 3; i < 7; ++i)
+        if (!std::iswxdigit(name[i]))
+            return false;
+    return true;
+}
+
+// Removes what a copy killed before it could clean up left in the folder.
+// Another copy that is running holds its temporary open without sharing it
+// for deletion, so DeleteFileW fails on that one and it stays.
+void RemoveLeftovers(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = ::FindFirstFileW(Join(folder, L"zan????.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsTemporaryName(found.cFileName))
+            ::DeleteFileW(Join(folder, found.cFileName).c_str());
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+}
+
+// Creates a new temporary in folder, opened for this copy alone.
+Handle CreateTemporary(const std::wstring& folder, std::wstring& name)
+{
+    unsigned number = (::GetTickCount() ^ (::GetCurrentProcessId() << 4)) & 0xFFFF;
+    for (int tries = 0; tries < 0x10000; ++tries, number = (number + 1) & 0xFFFF) {
+        wchar_t leaf[16];
+        wsprintfW(leaf, L"zan%04X.tmp", number);
+        name = Join(folder, leaf);
+        Handle out(::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        if (out.Valid())
+            return out;
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            Fail(errPathNotFound);
+    }
+    ::SetLastError(ERROR_FILE_EXISTS);
+    Fail();
+}
+
+// While the disposition is set, the system deletes the temporary when its
+// last handle goes, however the process ends.
+bool SetDeleteOnClose(HANDLE file, bool on)
+{
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = on ? TRUE : FALSE;
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
+// The destination as the system's own path form, which the rename by handle
+// takes as it is ("\??\C:\...", "\??\UNC\server\..."). A bare name would be
+// documented as a rename within the file's folder, but Wine reads it
+// relative to the working directory.
+std::wstring SystemPath(const std::wstring& path)
+{
+    const DWORD length = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (length == 0)
+        Fail(errPathNotFound);
+    std::wstring full(length, L'\0');
+    const DWORD written = ::GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
+    if (written == 0 || written >= length)
+        Fail(errPathNotFound);
+    full.resize(written);
+    if (full.rfind(L"\\\\?\\", 0) == 0)
+        return L"\\??\\" + full.substr(4);
+    if (full.rfind(L"\\\\", 0) == 0)
+        return L"\\??\\UNC\\" + full.substr(2);
+    return L"\\??\\" + full;
+}
+
+// Gives the open file the destination's name, replacing the old file.
+bool RenameByHandle(HANDLE file, const std::wstring& target)
+{
+    const std::size_t bytes = sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t);
+    std::vector<unsigned char> buffer(bytes, 0);
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = TRUE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+    std::memcpy(rename->FileName, target.c_str(), target.size() * sizeof(wchar_t));
+    return ::SetFileInformationByHandle(file, FileRenameInfo, rename, static_cast<DWORD>(bytes)) != 0;
+}
+
+void CopyData(HANDLE in, HANDLE out)
+{
+    constexpr DWORD kBlock = 1 << 20;
+    const std::unique_ptr<char[]> buffer(new char[kBlock]);
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(in, buffer.get(), kBlock, &got, nullptr))
+            Fail(errDeviceIO);
+        if (got == 0)
+            return;
+        for (DWORD done = 0; done < got;) {
+            DWORD wrote = 0;
+            if (!::WriteFile(out, buffer.get() + done, got - done, &wrote, nullptr))
+                Fail(errDeviceIO);
+            if (wrote == 0) {
+                ::SetLastError(ERROR_DISK_FULL);
+                Fail();
+            }
+            done += wrote;
         }
     }
-};
+}
 
 } // namespace
 
@@ -66,10 +188,19 @@ void FileCopy(std::string_view source, std::string_view destination)
     const std::wstring to = windows::Wide(destination);
 
     const DWORD fromAttributes = ::GetFileAttributesW(from.c_str());
-    if (fromAttributes == INVALID_FILE_ATTRIBUTES)
-        Fail(errFileNotFound);
-    if (fromAttributes & FILE_ATTRIBUTE_DIRECTORY)
+    if (fromAttributes != INVALID_FILE_ATTRIBUTES && (fromAttributes & FILE_ATTRIBUTE_DIRECTORY))
         throw RuntimeError(errPathFileAccess);
+    const Handle in(::CreateFileW(from.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!in.Valid())
+        Fail(errFileNotFound);
+    // Only a file on a disk is copied: a pipe or a device (Wine opens a Unix
+    // named pipe or device named through Z: as one) might never end.
+    if (::GetFileType(in.Get()) != FILE_TYPE_DISK)
+        throw RuntimeError(errPathFileAccess);
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(in.Get(), &size))
+        Fail(errDeviceIO);
 
     const std::wstring folder = FolderOf(to);
     const DWORD folderAttributes = ::GetFileAttributesW(folder.c_str());
@@ -80,34 +211,56 @@ void FileCopy(std::string_view source, std::string_view destination)
     if (toAttributes != INVALID_FILE_ATTRIBUTES) {
         if (toAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
             throw RuntimeError(errPathFileAccess);
-        if (SameFile(from, to))
+        if (SameFile(in.Get(), to))
             return;
     }
 
+    // The old file stays until the new one is whole, so the whole size must
+    // be free beside it; a full disk is then told before anything is written.
+    ULARGE_INTEGER available{};
+    if (::GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr)
+        && available.QuadPart < static_cast<unsigned long long>(size.QuadPart))
+        throw RuntimeError(errDiskFull);
+
+    RemoveLeftovers(folder);
+
     // The copy is written beside the destination, made durable, and only then
-    // moved over it in one step, so the game's file is never left half-written.
-    wchar_t name[MAX_PATH + 16];
-    if (::GetTempFileNameW(folder.c_str(), L"zan", 0, name) == 0)
-        Fail(errPathNotFound);
-    TemporaryFile temporary{name};
-    if (!::CopyFileExW(from.c_str(), temporary.name.c_str(), nullptr, nullptr, nullptr, 0))
-        Fail(errFileNotFound);
-    HANDLE file = ::CreateFileW(temporary.name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    // takes its place in one step, so the game's file is never left
+    // half-written. Until then the temporary is marked for deletion, so a
+    // copy killed midway leaves nothing behind.
+    std::wstring temporaryName;
+    Handle out = CreateTemporary(folder, temporaryName);
+    const bool disposed = SetDeleteOnClose(out.Get(), true);
+    struct Cleanup {
+        Handle& out;
+        const std::wstring& name;
+        bool armed = true;
+        ~Cleanup()
+        {
+            if (!armed)
+                return;
+            out.Close();
+            ::DeleteFileW(name.c_str());
+        }
+    } cleanup{out, temporaryName};
+
+    CopyData(in.Get(), out.Get());
+    if (!::FlushFileBuffers(out.Get()))
         Fail();
-    const BOOL flushed = ::FlushFileBuffers(file);
-    const DWORD flushError = ::GetLastError();
-    ::CloseHandle(file);
-    if (!flushed) {
-        ::SetLastError(flushError);
+    if (disposed && !SetDeleteOnClose(out.Get(), false))
         Fail();
+
+    if (RenameByHandle(out.Get(), SystemPath(to))) {
+        cleanup.armed = false;
+        ::FlushFileBuffers(out.Get());
+        return;
     }
-    // The copy takes the source's attributes; a read-only source must not
-    // make the installed file read-only.
-    ::SetFileAttributesW(temporary.name.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (!::MoveFileExW(temporary.name.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    // A system without the rename by handle: close and move by name. Should
+    // the process die between the two, the next copy removes the temporary.
+    out.Close();
+    if (!::MoveFileExW(temporaryName.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         Fail();
-    temporary.name.clear();
+    cleanup.armed = false;
 }
 
 } // namespace zandrel

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -95,6 +96,9 @@ TEST(FileCopyDurability, AKilledCopyLeavesTheOldOrTheNewFile)
 
         const std::string now = test::ReadFile(target);
         ASSERT_TRUE(now == old || now == replacement) << "torn file after " << delayMs << " ms";
+        auto entries = Entries(folder.Path());
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(entries, (std::vector<std::string>{"MainCar7.bfa", "pack.bfa"})) << "after " << delayMs << " ms";
         (now == old ? sawOld : sawNew)++;
     }
     // Both outcomes are fine; the spread of moments is what the test is for.

@@ -51,7 +51,7 @@ struct Theme {
     }
 };
 
-bool RegisterDropDownClass(HINSTANCE instance)
+bool RegisterDropDownClass(HINSTANCE instance, WNDPROC procedure)
 {
     static ATOM atom = 0;
     if (atom)
@@ -59,7 +59,7 @@ bool RegisterDropDownClass(HINSTANCE instance)
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = DefWindowProcW; // replaced at creation by the control's
+    wc.lpfnWndProc = procedure;
     wc.hInstance = instance;
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
@@ -164,7 +164,7 @@ void PackListControl::BecomeDropDown()
         all.Append(std::move(names_));
         names_ = std::move(all);
     }
-    if (!RegisterDropDownClass(instance_))
+    if (!RegisterDropDownClass(instance_, DropDownProc))
         return;
     const int id = ::GetDlgCtrlID(combo);
     const DWORD style = static_cast<DWORD>(::GetWindowLongPtrW(combo, GWL_STYLE)) & (WS_VISIBLE | WS_DISABLED | WS_CLIPSIBLINGS);
@@ -172,11 +172,9 @@ void PackListControl::BecomeDropDown()
     const RECT box = box_;
 
     HWND frame = ::CreateWindowExW(WS_EX_CLIENTEDGE, kDropDownClass, L"", WS_CHILD | WS_TABSTOP | WS_CLIPCHILDREN | style, 0, 0, 0,
-        0, parent_, nullptr, instance_, nullptr);
+        0, parent_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, this);
     if (!frame)
         return;
-    ::SetWindowLongPtrW(frame, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    ::SetWindowLongPtrW(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PackListControl::DropDownProc));
     HWND field = ::CreateWindowExW(0, WC_EDITW, L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | ES_LEFT, 0, 0, 0, 0, frame, nullptr,
         instance_, nullptr);
     HWND list = ::CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, WC_LISTBOXW, L"",
@@ -194,7 +192,6 @@ void PackListControl::BecomeDropDown()
     ::SetWindowPos(frame, combo, box.left, box.top, box.right - box.left, box.bottom - box.top, SWP_NOACTIVATE);
     const bool hadFocus = ::GetFocus() == field_ || ::GetFocus() == combo;
     ::DestroyWindow(combo);
-    ::SetWindowLongPtrW(frame, GWLP_ID, id);
     window_ = frame;
     field_ = field;
     list_ = list;
@@ -548,6 +545,10 @@ bool PackListControl::FieldMessage(UINT message, WPARAM wParam, LPARAM lParam, L
 
 LRESULT CALLBACK PackListControl::DropDownProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
     auto* self = reinterpret_cast<PackListControl*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!self || self->window_ != window)
         return ::DefWindowProcW(window, message, wParam, lParam);

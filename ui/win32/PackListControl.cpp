@@ -116,10 +116,10 @@ void PackListControl::Add(PackNames names)
 {
     if (!window_ || names.empty())
         return;
-    const std::size_t from = standard_ ? static_cast<std::size_t>(::SendMessageW(window_, CB_GETCOUNT, 0, 0)) : names_.size();
-    if (standard_ && from + names.size() <= kStandardLimit) {
+    const std::size_t held = standard_ ? static_cast<std::size_t>(std::max<LRESULT>(::SendMessageW(window_, CB_GETCOUNT, 0, 0), 0)) : 0;
+    if (standard_ && held + names.size() <= kStandardLimit) {
         names_.Append(std::move(names));
-        AddToComboBox();
+        AddToComboBox(0);
         return;
     }
     names_.Append(std::move(names));
@@ -129,14 +129,14 @@ void PackListControl::Add(PackNames names)
         ::SendMessageW(list_, LB_SETCOUNT, names_.size(), 0);
 }
 
-// Windows' own combo box takes its strings here; the names it holds are
-// then its own copies, and names_ is emptied.
-void PackListControl::AddToComboBox()
+// Windows' own combo box takes its strings here, names_ from `from` on; the
+// names it holds are then its own copies, and names_ is emptied.
+void PackListControl::AddToComboBox(std::size_t from)
 {
     const std::size_t count = names_.size();
     ::SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
-    ::SendMessageW(window_, CB_INITSTORAGE, count, static_cast<LPARAM>((names_.Text().size() + count) * sizeof(wchar_t)));
-    for (std::size_t i = 0; i < count; ++i) {
+    ::SendMessageW(window_, CB_INITSTORAGE, count - from, static_cast<LPARAM>((names_.Text().size() + count) * sizeof(wchar_t)));
+    for (std::size_t i = from; i < count; ++i) {
         if (::SendMessageW(window_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>((wide_ = Wide(names_[i])).c_str())) < 0)
             break;
     }
@@ -164,8 +164,13 @@ void PackListControl::BecomeDropDown()
         all.Append(std::move(names_));
         names_ = std::move(all);
     }
-    if (!RegisterDropDownClass(instance_, DropDownProc))
+    // Where the drop-down cannot be made, the combo box takes every name,
+    // however long that takes.
+    const std::size_t keep = static_cast<std::size_t>(std::max(held, 0L));
+    if (!RegisterDropDownClass(instance_, DropDownProc)) {
+        AddToComboBox(keep);
         return;
+    }
     const int id = ::GetDlgCtrlID(combo);
     const DWORD style = static_cast<DWORD>(::GetWindowLongPtrW(combo, GWL_STYLE)) & (WS_VISIBLE | WS_DISABLED | WS_CLIPSIBLINGS);
     font_ = reinterpret_cast<HFONT>(::SendMessageW(combo, WM_GETFONT, 0, 0));
@@ -173,8 +178,10 @@ void PackListControl::BecomeDropDown()
 
     HWND frame = ::CreateWindowExW(WS_EX_CLIENTEDGE, kDropDownClass, L"", WS_CHILD | WS_TABSTOP | WS_CLIPCHILDREN | style, 0, 0, 0,
         0, parent_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, this);
-    if (!frame)
+    if (!frame) {
+        AddToComboBox(keep);
         return;
+    }
     HWND field = ::CreateWindowExW(0, WC_EDITW, L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | ES_LEFT, 0, 0, 0, 0, frame, nullptr,
         instance_, nullptr);
     HWND list = ::CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, WC_LISTBOXW, L"",
@@ -184,6 +191,7 @@ void PackListControl::BecomeDropDown()
         if (list)
             ::DestroyWindow(list);
         ::DestroyWindow(frame);
+        AddToComboBox(keep);
         return;
     }
 

@@ -80,7 +80,7 @@ private:
     LRESULT DropDownMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool ListMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
-    void AddToComboBox();
+    void AddToComboBox(std::size_t from);
     void BecomeDropDown();
     void Open();
     void Close(bool choose);

@@ -2,7 +2,9 @@
 // tools doing the same work on the same files in the same run:
 //   - reading a 1,000,000-record catalogue, against Python's csv.reader;
 //   - an install scan whose only match is the last record, against the read;
-//   - installing a 512 MB archive, against cp followed by sync.
+//   - installing a 1 GiB archive over one of the same size, against cp over
+//     an existing copy followed by sync: 7 rounds taking turns, best and
+//     median of each, as a shared disk's timings come in two or more modes.
 // Usage: zandrel_catalogue_benchmark [work folder] (default: a folder under /tmp)
 #include "core/PackCatalogue.h"
 #include "core/PackInstallation.h"
@@ -67,15 +69,24 @@ void WriteBigFile(const fs::path& file, std::size_t megabytes, char seed)
     }
 }
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 int Run(const std::string& command)
 {
     return std::system(command.c_str());
 }
 
+bool missed = false;
+
 void Report(const char* what, double ours, const char* theirName, double theirs, double limit, bool lowerIsBetter)
 {
     const double ratio = ours / theirs;
     const bool ok = lowerIsBetter ? ratio <= limit : ratio >= limit;
+    missed = missed || !ok;
     std::printf("%-44s %8.3f s   %-26s %8.3f s   ratio %5.2f (%s %.2f) %s\n", what, ours, theirName, theirs, ratio,
         lowerIsBetter ? "at most" : "at least", limit, ok ? "met" : "MISSED");
 }
@@ -111,7 +122,7 @@ int main(int argc, char** argv)
         std::printf("the catalogue did not read back whole (%zu entries)\n", listed);
         return 1;
     }
-    Report("read the catalogue (LoadPackList)", read, "python3 csv.reader", python, 0.5, true);
+    Report("read the catalogue (LoadPackList)", read, "python3 csv.reader", python, 0.1, true);
 
     {
         std::ofstream(work / "Jeu" / "Data" / "BFAS" / "Pack1000000.bfa") << "petit pack";
@@ -130,21 +141,32 @@ int main(int argc, char** argv)
 
     const fs::path big = work / "Jeu" / "Data" / "BFAS" / "Gros.bfa";
     const fs::path mainCar = work / "Jeu" / "Data" / "BFAS" / "MainCar7.bfa";
-    WriteBigFile(big, 512, 'g');
-    WriteBigFile(mainCar, 512, 'm');
+    constexpr std::size_t kArchiveMiB = 1024;
+    WriteBigFile(big, kArchiveMiB, 'g');
+    WriteBigFile(mainCar, kArchiveMiB, 'm');
     // cp replaces a file of the same size, as the install does.
-    WriteBigFile(work / "copie.bfa", 512, 'c');
+    WriteBigFile(work / "copie.bfa", kArchiveMiB, 'c');
     Run("sync");
-    double ours = 1e9, cp = 1e9;
-    for (int i = 0; i < 5; ++i) {
+    std::vector<double> ours, cp;
+    const std::string cpCommand = "cp '" + big.string() + "' '" + (work / "copie.bfa").string() + "' && sync";
+    for (int i = 0; i < 7; ++i) {
         Run("sync");
-        cp = std::min(cp, BestOf(1, [&] { Run("cp '" + big.string() + "' '" + (work / "copie.bfa").string() + "' && sync"); }));
+        cp.push_back(BestOf(1, [&] { Run(cpCommand); }));
         Run("sync");
-        ours = std::min(ours, BestOf(1, [&] { zandrel::FileCopy(big.string(), mainCar.string()); }));
+        ours.push_back(BestOf(1, [&] { zandrel::FileCopy(big.string(), mainCar.string()); }));
     }
-    Report("install a 512 MB archive (FileCopy)", ours, "cp + sync", cp, 1.25, true);
+    auto line = [](const std::vector<double>& v) {
+        std::string s;
+        for (double t : v)
+            s += " " + std::to_string(t).substr(0, 5);
+        return s;
+    };
+    std::printf("rounds, FileCopy:%s\nrounds, cp + sync:%s\n", line(ours).c_str(), line(cp).c_str());
+    Report("install a 1 GiB archive, best (FileCopy)", *std::min_element(ours.begin(), ours.end()), "cp + sync, best",
+        *std::min_element(cp.begin(), cp.end()), 1.0, true);
+    Report("install a 1 GiB archive, median (FileCopy)", Median(ours), "cp + sync, median", Median(cp), 1.0, true);
 
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(work);
-    return 0;
+    return missed ? 1 : 0;
 }

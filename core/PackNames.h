@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LargePages.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -18,10 +20,21 @@ public:
         ends_.push_back(text_.size());
     }
 
+    // Appends the name that write appends to the string it is given, so a
+    // reader can turn a field into text straight into the buffer.
+    template <class Write>
+    void AppendWritten(Write&& write)
+    {
+        write(text_);
+        ends_.push_back(text_.size());
+    }
+
     void Reserve(std::size_t count, std::size_t bytes)
     {
         ends_.reserve(count);
         text_.reserve(bytes);
+        PreferLargePages(text_.data(), text_.capacity());
+        PreferLargePages(ends_.data(), ends_.capacity() * sizeof(std::size_t));
     }
 
     std::size_t size() const noexcept { return ends_.size(); }

@@ -1,6 +1,12 @@
-// Feeds arbitrary bytes to the catalogue reader. Besides crashes, leaks and
-// hangs, it checks what the program relies on: every field is well-formed
-// UTF-8, and every read either moves on or reports the end.
+// A differential target: every input is read by the catalogue reader and by
+// the simple reader it replaced (ReferenceReader), and the two must give the
+// same fields, byte for byte, and fail at the same field with the same
+// error. Besides crashes, leaks and hangs, it checks what the program relies
+// on: every field is well-formed UTF-8, and every read either moves on or
+// reports the end. The load's batch reading (NextField, with the text made
+// only for some fields) is checked against the same reference.
+#include "ReferenceReader.h"
+
 #include "platform/CatalogueReader.h"
 #include "platform/RuntimeError.h"
 #include "platform/Text.h"
@@ -8,25 +14,76 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+namespace {
+
+struct Reading {
+    std::vector<std::string> fields;
+    int error = 0; // the error that ended the reading, 0 for none
+    bool utf8 = false;
+};
+
+template <class Reader>
+Reading ReadAll(Reader& reader, std::size_t size)
 {
-    zandrel::CatalogueReader reader(std::string(reinterpret_cast<const char*>(data), size));
-    std::string field;
-    std::size_t reads = 0;
+    Reading r;
+    r.utf8 = reader.IsUtf8();
+    std::string field = "avant";
     while (!reader.AtEnd()) {
         try {
             reader.ReadField(field);
         } catch (const zandrel::RuntimeError& e) {
-            if (e.Number() != zandrel::errInputPastEnd)
+            r.error = e.Number();
+            // A failed read leaves its target as it was.
+            if (field != (r.fields.empty() ? "avant" : r.fields.back()))
                 std::abort();
             break;
         }
-        if (!zandrel::IsValidUtf8(field))
-            std::abort();
+        r.fields.push_back(field);
         // A field uses at least one byte, so more reads than bytes means no progress.
-        if (++reads > size + 1)
+        if (r.fields.size() > size + 1)
             std::abort();
     }
+    return r;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    zandrel::reference::ReferenceReader reference(bytes);
+    zandrel::CatalogueReader reader(bytes);
+    const Reading expected = ReadAll(reference, size);
+    const Reading got = ReadAll(reader, size);
+    if (got.fields != expected.fields || got.error != expected.error || got.utf8 != expected.utf8)
+        std::abort();
+    if (got.error != 0 && got.error != zandrel::errInputPastEnd)
+        std::abort();
+    for (const std::string& field : got.fields)
+        if (!zandrel::IsValidUtf8(field))
+            std::abort();
+
+    // Moving past fields and making the text of every other one gives the
+    // same texts as reading each.
+    zandrel::CatalogueReader skipping(bytes);
+    std::size_t i = 0;
+    for (; !skipping.AtEnd(); ++i) {
+        zandrel::CatalogueReader::Field field;
+        try {
+            field = skipping.NextField();
+        } catch (const zandrel::RuntimeError&) {
+            break;
+        }
+        if (i % 2 == 1) {
+            std::string text = "x";
+            skipping.AppendField(text, field);
+            if (i >= got.fields.size() || text != "x" + got.fields[i])
+                std::abort();
+        }
+    }
+    if (i != got.fields.size())
+        std::abort();
     return 0;
 }

@@ -3,19 +3,24 @@
 #include "platform/RuntimeError.h"
 #include "platform/Text.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace zandrel {
 namespace {
 
 bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
-bool IsLineEnd(char c) noexcept { return c == '\r' || c == '\n'; }
 
-bool HasHighByte(std::string_view s) noexcept
-{
-    return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
+// For a bare field, which ends at a comma or a line end: one table lookup a byte.
+struct BareFieldEnds {
+    bool ends[256] = {};
+    constexpr BareFieldEnds()
+    {
+        ends[static_cast<unsigned char>(',')] = true;
+        ends[static_cast<unsigned char>('\r')] = true;
+        ends[static_cast<unsigned char>('\n')] = true;
+    }
+};
+constexpr BareFieldEnds kBareFieldEnds;
 
 } // namespace
 
@@ -32,7 +37,10 @@ CatalogueReader::CatalogueReader(std::string bytes)
         // becomes U+FFFD rather than leaking into the program's text.
         repair_ = !IsValidUtf8(text.substr(3));
     } else {
-        utf8_ = HasHighByte(text) && IsValidUtf8(text);
+        // A file of ASCII alone reads the same either way, byte for byte.
+        const std::size_t high = FirstHighByte(text);
+        ascii_ = high == text.size();
+        utf8_ = !ascii_ && IsValidUtf8(text.substr(high));
     }
 }
 
@@ -42,71 +50,62 @@ void CatalogueReader::SkipBlanks() noexcept
         ++pos_;
 }
 
-// CR LF, a lone LF and a lone CR each end one line.
-bool CatalogueReader::ConsumeLineEnd() noexcept
+// A comma, or else one line end (CR LF, a lone LF or a lone CR), closes the
+// field just read.
+void CatalogueReader::ConsumeSeparator() noexcept
 {
     if (pos_ >= end_)
-        return false;
-    if (bytes_[pos_] == '\r') {
+        return;
+    const char c = bytes_[pos_];
+    if (c == ',' || c == '\n') {
+        ++pos_;
+    } else if (c == '\r') {
         ++pos_;
         if (pos_ < end_ && bytes_[pos_] == '\n')
             ++pos_;
-        return true;
     }
-    if (bytes_[pos_] == '\n') {
-        ++pos_;
-        return true;
-    }
-    return false;
 }
 
-void CatalogueReader::AppendText(std::string& out, std::size_t from, std::size_t to) const
+void CatalogueReader::AppendField(std::string& out, Field field) const
 {
-    const std::string_view raw(bytes_.data() + from, to - from);
+    const std::string_view raw(bytes_.data() + field.from, field.to - field.from);
     if (repair_)
         out.append(Utf16ToUtf8(Utf8ToUtf16(raw)));
-    else if (utf8_)
+    else if (utf8_ || ascii_)
         out.append(raw);
     else
         AppendWindows1252AsUtf8(out, raw);
 }
 
-void CatalogueReader::ReadField(std::string& out)
+CatalogueReader::Field CatalogueReader::NextField()
 {
     SkipBlanks();
     if (AtEnd())
         throw RuntimeError(errInputPastEnd);
-    out.clear();
 
     const char* const base = bytes_.data();
-    if (bytes_[pos_] == '"') {
+    if (base[pos_] == '"') {
         const std::size_t from = pos_ + 1;
         const void* quote = std::memchr(base + from, '"', end_ - from);
         const std::size_t to = quote ? static_cast<std::size_t>(static_cast<const char*>(quote) - base) : end_;
-        AppendText(out, from, to);
         pos_ = quote ? to + 1 : end_;
         // Whatever follows the closing quote on its line, other than blanks and
         // one separator, belongs to the next field.
         SkipBlanks();
-        if (pos_ < end_ && bytes_[pos_] == ',')
-            ++pos_;
-        else
-            ConsumeLineEnd();
-        return;
+        ConsumeSeparator();
+        return {from, to};
     }
 
     std::size_t to = pos_;
-    while (to < end_ && bytes_[to] != ',' && !IsLineEnd(bytes_[to]))
+    while (to < end_ && !kBareFieldEnds.ends[static_cast<unsigned char>(base[to])])
         ++to;
     std::size_t last = to;
-    while (last > pos_ && IsBlank(bytes_[last - 1]))
+    while (last > pos_ && IsBlank(base[last - 1]))
         --last;
-    AppendText(out, pos_, last);
+    const Field field{pos_, last};
     pos_ = to;
-    if (pos_ < end_ && bytes_[pos_] == ',')
-        ++pos_;
-    else
-        ConsumeLineEnd();
+    ConsumeSeparator();
+    return field;
 }
 
 } // namespace zandrel

@@ -26,6 +26,13 @@ void InputFile::Input(std::string& first, std::string& second)
     reader_->ReadField(second);
 }
 
+CatalogueReader& InputFile::Reader()
+{
+    if (!reader_)
+        throw RuntimeError(errBadFileNameOrNumber);
+    return *reader_;
+}
+
 void InputFile::Close() noexcept
 {
     reader_.reset();

@@ -25,6 +25,10 @@ public:
     // Raises 62 when the file ends first, 52 when the channel is not open.
     void Input(std::string& first, std::string& second);
 
+    // The open file's reader, for a caller that reads many records at once.
+    // Raises 52 when the channel is not open.
+    CatalogueReader& Reader();
+
     // Frees the channel; nothing happens when it is not open.
     void Close() noexcept;
 

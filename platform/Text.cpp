@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace zandrel {
 namespace {
@@ -71,33 +72,71 @@ std::size_t DecodeUtf8(std::string_view bytes, std::size_t i, char32_t& c)
     return 0;
 }
 
+// The UTF-8 form of each byte of the upper half, worked out once.
+struct Utf8Form {
+    char bytes[3];
+    unsigned char length;
+};
+
+struct HighHalf {
+    std::array<Utf8Form, 128> forms{};
+    HighHalf()
+    {
+        for (unsigned b = 0x80; b <= 0xFF; ++b) {
+            std::string utf8;
+            AppendCodePoint(utf8, b < 0xA0 ? kHighControls[b - 0x80] : char32_t(b));
+            Utf8Form& form = forms[b - 0x80];
+            form.length = static_cast<unsigned char>(utf8.size());
+            std::memcpy(form.bytes, utf8.data(), utf8.size());
+        }
+    }
+};
+
+const HighHalf kHighHalf;
+
+// The first byte from p on that is not ASCII, or end; eight bytes a step.
+const char* SkipAscii(const char* p, const char* end) noexcept
+{
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        if (word & kHighBits)
+            break;
+        p += 8;
+    }
+    while (p < end && static_cast<unsigned char>(*p) < 0x80)
+        ++p;
+    return p;
+}
+
 } // namespace
 
 void AppendWindows1252AsUtf8(std::string& out, std::string_view bytes)
 {
-    // Catalogues are mostly ASCII: copy runs of it whole.
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        std::size_t j = i;
-        while (j < bytes.size() && static_cast<unsigned char>(bytes[j]) < 0x80)
-            ++j;
-        out.append(bytes.data() + i, j - i);
-        if (j == bytes.size())
-            break;
-        const auto b = static_cast<unsigned char>(bytes[j]);
-        AppendCodePoint(out, b < 0xA0 ? kHighControls[b - 0x80] : char32_t(b));
-        i = j + 1;
+    // Catalogues are mostly ASCII: runs of it are copied whole, and each
+    // other byte from a table of its UTF-8 form.
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        const char* run = SkipAscii(p, end);
+        out.append(p, static_cast<std::size_t>(run - p));
+        for (p = run; p < end && static_cast<unsigned char>(*p) >= 0x80; ++p) {
+            const Utf8Form& form = kHighHalf.forms[static_cast<unsigned char>(*p) - 0x80];
+            out.append(form.bytes, form.length);
+        }
     }
 }
 
 bool IsValidUtf8(std::string_view bytes)
 {
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
     std::size_t i = 0;
     while (i < bytes.size()) {
-        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-            ++i;
-            continue;
-        }
+        i = static_cast<std::size_t>(SkipAscii(begin + i, end) - begin);
+        if (i == bytes.size())
+            break;
         char32_t c;
         const std::size_t n = DecodeUtf8(bytes, i, c);
         if (n == 0)
@@ -105,6 +144,11 @@ bool IsValidUtf8(std::string_view bytes)
         i += n;
     }
     return true;
+}
+
+std::size_t FirstHighByte(std::string_view bytes) noexcept
+{
+    return static_cast<std::size_t>(SkipAscii(bytes.data(), bytes.data() + bytes.size()) - bytes.data());
 }
 
 std::u16string Utf8ToUtf16(std::string_view utf8)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,9 @@ void AppendWindows1252AsUtf8(std::string& out, std::string_view bytes);
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
 bool IsValidUtf8(std::string_view bytes);
+
+// The index of the first byte that is not ASCII, or the size when all are.
+std::size_t FirstHighByte(std::string_view bytes) noexcept;
 
 // UTF-8 to UTF-16 and back, for the Windows API. Ill-formed input becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view utf8);

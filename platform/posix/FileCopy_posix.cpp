@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <utility>
 
@@ -46,14 +47,9 @@ private:
 // and falls back to plain reads and writes where neither is offered.
 void CopyData(int in, int out)
 {
-    // Reserving the whole size first spares the file system growing the file
-    // extent by extent, and a full disk shows before any data is written.
-    struct stat st;
-    if (::fstat(in, &st) == 0 && st.st_size > 0) {
-        // fallocate, unlike posix_fallocate, never falls back to writing zeros.
-        if (::fallocate(out, 0, 0, st.st_size) != 0 && (errno == ENOSPC || errno == EDQUOT))
-            Fail(errno);
-    }
+    // No reservation with fallocate: on ext4 it made the kernel copy slower
+    // and erratic (0.25 to 2.5 s for 1 GiB, against 0.35 s without). The
+    // free space is checked before the copy instead.
     enum { kCopyRange, kSendfile, kReadWrite } how = kCopyRange;
     constexpr std::size_t kChunk = std::size_t(1) << 30;
     for (;;) {
@@ -208,6 +204,16 @@ void FileCopy(std::string_view source, std::string_view destination)
         // otherwise write straight through it.
         if ((toStat.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
             throw RuntimeError(errPathFileAccess);
+    }
+
+    // The old file stays until the new one is whole, so the whole size must
+    // be free beside it; a full disk is then told before anything is written.
+    // A disk that fills during the copy all the same fails the copy there.
+    struct statvfs space;
+    if (::statvfs(folder.c_str(), &space) == 0) {
+        const unsigned long long blocks = ::geteuid() == 0 ? space.f_bfree : space.f_bavail;
+        if (blocks * space.f_frsize < static_cast<unsigned long long>(fromStat.st_size))
+            throw RuntimeError(errDiskFull);
     }
 
     TemporaryFile temporary{WriteTemporaryCopy(in.Get(), folder, to, replacing ? &toStat : nullptr)};

@@ -1,5 +1,6 @@
 #include "platform/InputFile.h"
 
+#include "platform/LargePages.h"
 #include "platform/RuntimeError.h"
 #include "platform/posix/PathResolver.h"
 
@@ -52,7 +53,10 @@ std::string ReadWholeFile(std::string_view path)
 
     // The file is read as fstat found it: bytes appended meanwhile are not
     // read, so the memory needed is known before the first read.
-    std::string data(static_cast<std::size_t>(st.st_size), '\0');
+    std::string data;
+    data.reserve(static_cast<std::size_t>(st.st_size));
+    PreferLargePages(data.data(), data.capacity());
+    data.resize(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
     while (got < data.size()) {
         const ssize_t n = ::read(fd.Get(), data.data() + got, data.size() - got);

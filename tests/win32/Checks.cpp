@@ -568,6 +568,15 @@ void HugeCatalogue()
     Check(WaitFor([&] { return !open(); }, 2000) && TextOf(field) == chosen, "a click outside closes it, the choice left");
     PressKey(VK_F4);
     Check(WaitFor(open, 2000), "F4 opens it again");
+    // Another program's window coming to the front.
+    HWND other = CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
+        nullptr, nullptr);
+    Check(BringToFront(other), "another program's window comes to the front");
+    Check(WaitFor([&] { return !open(); }, 2000) && TextOf(field) == chosen, "the list goes with the activation, the choice left");
+    DestroyWindow(other);
+    BringToFront(main);
+    PressKey(VK_F4);
+    Check(WaitFor(open, 2000), "F4 opens it once more");
     RECT w;
     GetWindowRect(main, &w);
     SetWindowPos(main, nullptr, w.left + 10, w.top + 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -19,6 +19,8 @@
 #include <QtTest>
 
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zandrel;
 using namespace zandrel::qt;
@@ -118,6 +120,31 @@ private slots:
         QCOMPARE(program.dlbRep()->currentItem()->text(), QFileInfo(folder.Path()).fileName());
         QVERIFY(program.dlbRep()->currentItem()->isSelected());
         QCOMPARE(QApplication::focusWidget(), program.dlbDrive());
+    }
+
+    // A named pipe would hold the start-up for ever and /dev/zero would fill
+    // the memory: either as Pack.dat gives the load's box at once, then the
+    // window with an empty pack list.
+    void startUpWithSpecialCatalogue_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("named pipe") << true;
+        QTest::newRow("link to /dev/zero") << false;
+    }
+    void startUpWithSpecialCatalogue()
+    {
+        QFETCH(bool, pipe);
+        test::ScratchFolder folder;
+        const QByteArray catalogue = QFile::encodeName(folder.Path() + "/Pack.dat");
+        QVERIFY(pipe ? ::mkfifo(catalogue.constData(), 0644) == 0 : ::symlink("/dev/zero", catalogue.constData()) == 0);
+        Program program(RootOnly());
+        QVERIFY(program.Start(true));
+        QCOMPARE(program.boxes.boxes.size(), 1u);
+        QCOMPARE(program.boxes.boxes.front().text, QString("Fichier de données erroné ou absent"));
+        QVERIFY2(!program.boxes.boxes.front().mainWindowVisible, "the box comes before the window");
+        QVERIFY(program.main()->isVisible());
+        QCOMPARE(program.cboPack()->count(), 0);
+        QFile::remove(folder.Path() + "/Pack.dat");
     }
 
     // Names in file order, Windows-1252 read as such, none chosen.

@@ -4,6 +4,9 @@
 #include <QComboBox>
 #include <QListView>
 
+#include <algorithm>
+#include <climits>
+
 namespace zandrel::qt {
 
 PackListModel::PackListModel(QComboBox* combo)
@@ -21,41 +24,47 @@ PackListModel::PackListModel(QComboBox* combo)
 
 int PackListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(names_.size());
+    // A model counts its rows in an int; names beyond that are not shown.
+    return parent.isValid() ? 0 : static_cast<int>(std::min<std::size_t>(names_.size(), INT_MAX));
 }
 
 QVariant PackListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= names_.size())
+    if (!index.isValid() || index.row() < 0 || static_cast<std::size_t>(index.row()) >= names_.size())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return names_.at(index.row());
-    return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    ++textsMade_;
+    const std::string_view name = names_[static_cast<std::size_t>(index.row())];
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 void PackListModel::AddItem(std::string_view text)
 {
-    Append({QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))});
+    PackNames one;
+    one.Append(text);
+    Append(std::move(one));
 }
 
 void PackListModel::AddItems(PackNames names)
 {
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(names.size()));
-    for (std::size_t i = 0; i < names.size(); ++i)
-        texts.push_back(QString::fromUtf8(names[i].data(), static_cast<qsizetype>(names[i].size())));
-    names = {};
-    Append(std::move(texts));
+    Append(std::move(names));
 }
 
-void PackListModel::Append(QStringList texts)
+void PackListModel::Append(PackNames names)
 {
-    if (texts.isEmpty())
+    if (names.empty())
         return;
-    const bool wasEmpty = names_.isEmpty();
-    const int first = static_cast<int>(names_.size());
-    beginInsertRows({}, first, first + static_cast<int>(texts.size()) - 1);
-    names_ += std::move(texts);
+    const bool wasEmpty = names_.empty();
+    const int first = rowCount();
+    const std::size_t after = names_.size() + names.size();
+    const int last = static_cast<int>(std::min<std::size_t>(after, INT_MAX)) - 1;
+    if (last < first) {
+        names_.Append(std::move(names));
+        return;
+    }
+    beginInsertRows({}, first, last);
+    names_.Append(std::move(names));
     endInsertRows();
     // A combo box chooses its first entry when an empty list gets some; this
     // one starts with none chosen and its edit field empty.

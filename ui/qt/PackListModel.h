@@ -1,17 +1,21 @@
 #pragma once
 
 #include "core/PackList.h"
+#include "core/PackNames.h"
 
 #include <QAbstractListModel>
-#include <QStringList>
+
+#include <cstddef>
 
 class QComboBox;
 
 namespace zandrel::qt {
 
 // The pack names behind the pack list. A catalogue can hold a million
-// records, so they arrive in one insertion, and the list never measures its
-// entries one by one.
+// records, so they arrive in one insertion and stay as the catalogue gave
+// them, UTF-8 in one buffer; a name becomes a QString only when the list
+// asks for it (the entries it draws, the one chosen), and the list never
+// measures its entries one by one.
 class PackListModel : public QAbstractListModel, public PackList {
     Q_OBJECT
 public:
@@ -24,11 +28,16 @@ public:
     void AddItem(std::string_view text) override;
     void AddItems(PackNames names) override;
 
+    // How many names have been turned into text so far: with a huge
+    // catalogue it must stay near the number of entries shown.
+    std::size_t TextsMade() const noexcept { return textsMade_; }
+
 private:
-    void Append(QStringList texts);
+    void Append(PackNames names);
 
     QComboBox* combo_;
-    QStringList names_;
+    PackNames names_;
+    mutable std::size_t textsMade_ = 0;
 };
 
 } // namespace zandrel::qt

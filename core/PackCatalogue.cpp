@@ -1,5 +1,6 @@
 #include "core/PackCatalogue.h"
 
+#include "core/RecordScan.h"
 #include "platform/CatalogueReader.h"
 
 #include <exception>
@@ -8,47 +9,16 @@
 namespace zandrel {
 namespace {
 
-// Reads every record as Input would, one after the other, into names and
-// the slot. A catalogue can hold a million records, so each pack name is
-// turned into text straight into the names' buffer, and an archive name
-// only when it is the last one read, the one the slot keeps.
+// A catalogue can hold a million records: each pack name is turned into text
+// straight into the names' buffer, and an archive name only for the record
+// the slot keeps.
 void ReadAllRecords(CatalogueReader& reader, CurrentRecord& record, PackNames& names)
 {
     // Room for names of typical length: pages never written cost nothing.
     names.Reserve(reader.Size() / 32 + 1, reader.Size());
-    CatalogueReader::Field lastFile, lastName;
-    bool any = false;
-    auto keepLastRecord = [&] {
-        if (!any)
-            return;
-        record.varPackFile.clear();
-        reader.AppendField(record.varPackFile, lastFile);
-        record.varPackName.clear();
-        reader.AppendField(record.varPackName, lastName);
-    };
-    while (!reader.AtEnd()) {
-        CatalogueReader::Field file, name;
-        try {
-            file = reader.NextField();
-        } catch (...) {
-            keepLastRecord();
-            throw;
-        }
-        try {
-            name = reader.NextField();
-        } catch (...) {
-            // Input fills its first target before the second read fails.
-            keepLastRecord();
-            record.varPackFile.clear();
-            reader.AppendField(record.varPackFile, file);
-            throw;
-        }
-        names.AppendWritten([&](std::string& text) { reader.AppendField(text, name); });
-        lastFile = file;
-        lastName = name;
-        any = true;
-    }
-    keepLastRecord();
+    RecordScan scan(reader, record);
+    while (scan.Next())
+        names.AppendWritten([&](std::string& text) { scan.AppendName(text); });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/PackInstallation.h"
 
 #include "core/PackCatalogue.h"
+#include "core/RecordScan.h"
 #include "platform/FileCopy.h"
 
 #include <exception>
@@ -18,10 +19,15 @@ void InstallPack(std::string_view chosenText, std::string_view gameDirectory, Cu
         rt.file1.Open(kCatalogueName);
         const std::string folder = std::string(gameDirectory) + "\\Data\\BFAS\\";
         const std::string destination = folder + "MainCar7.bfa";
-        while (!rt.file1.AtEnd()) {
-            rt.file1.Input(record.varPackFile, record.varPackName);
-            if (record.varPackName != chosenText)
+        // Only a matching record's archive name is turned into text.
+        RecordScan scan(rt.file1.Reader(), record);
+        std::string name;
+        while (scan.Next()) {
+            name.clear();
+            scan.AppendName(name);
+            if (name != chosenText)
                 continue;
+            scan.UpdateSlot();
             FileCopy(folder + record.varPackFile, destination);
             rt.ui.MsgBox("Pack " + record.varPackName + " installé", vbOKOnly);
         }

@@ -1,4 +1,5 @@
 #include "core/PackCatalogue.h"
+#include "platform/RuntimeError.h"
 #include "support/RecordingPackList.h"
 #include "support/TestSupport.h"
 
@@ -42,6 +43,21 @@ TEST_P(LoadPackListCases, ListsTheNamesInFileOrder)
     EXPECT_EQ(packs.batches, 1);
     EXPECT_EQ(run.ui.boxes, c.failure ? std::vector<Box>{kCatalogueError} : std::vector<Box>{});
     EXPECT_FALSE(run.file1.IsOpen());
+
+    // The load reads in bulk, but leaves the slot as reading record by record
+    // with Input leaves it, on the failure path too.
+    if (c.catalogue) {
+        InputFile file;
+        file.Open(kCatalogueName);
+        CurrentRecord expected;
+        try {
+            while (!file.AtEnd())
+                file.Input(expected.varPackFile, expected.varPackName);
+        } catch (const RuntimeError&) {
+        }
+        EXPECT_EQ(record.varPackFile, expected.varPackFile);
+        EXPECT_EQ(record.varPackName, expected.varPackName);
+    }
 }
 
 const std::string kExample = "\"Rallye.bfa\",\"Voitures de rallye\"\r\n"

@@ -123,6 +123,7 @@ struct FailureCase {
     std::string chosen;
     int confirmations;       // copies confirmed before the failure
     std::string installed;   // MainCar7.bfa afterwards
+    CurrentRecord slot;      // the record the scan stopped on, as Input leaves it
     friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -141,14 +142,20 @@ TEST_P(InstallPackFailure, StopsAtTheFailureAndKeepsEarlierCopies)
     EXPECT_EQ(run.ui.boxes, expected);
     EXPECT_EQ(ReadFile(MainCar()), c.installed);
     EXPECT_FALSE(run.file1.IsOpen());
+    EXPECT_EQ(record.varPackFile, c.slot.varPackFile);
+    EXPECT_EQ(record.varPackName, c.slot.varPackName);
 }
 
 const FailureCase kFailureCases[] = {
-    {"CatalogueRemovedSinceStartUp", "", "Voitures de rallye", 0, "original"},
+    {"CatalogueRemovedSinceStartUp", "", "Voitures de rallye", 0, "original", {}},
     {"MissingArchiveAfterAnEarlierMatch",
-        "\"Rallye.bfa\",\"P\"\r\n\"Absent.bfa\",\"P\"\r\n\"Rallye2.bfa\",\"P\"\r\n", "P", 1, "contenu de Rallye.bfa"},
-    {"IncompleteLastRecord", "\"Anciennes.bfa\",\"P\"\r\n\"Rallye.bfa\"\r\n", "P", 1, "contenu de Anciennes.bfa"},
-    {"ArchiveIsAFolder", "\"..\",\"P\"\r\n", "P", 0, "original"},
+        "\"Rallye.bfa\",\"P\"\r\n\"Absent.bfa\",\"P\"\r\n\"Rallye2.bfa\",\"P\"\r\n", "P", 1, "contenu de Rallye.bfa",
+        {"Absent.bfa", "P"}},
+    {"IncompleteLastRecord", "\"Anciennes.bfa\",\"P\"\r\n\"Rallye.bfa\"\r\n", "P", 1, "contenu de Anciennes.bfa",
+        {"Rallye.bfa", "P"}},
+    {"IncompleteAfterAnotherName", "\"Anciennes.bfa\",\"P\"\r\n\"a.bfa\",\"Q\"\r\n\"Rallye.bfa\"", "P", 1,
+        "contenu de Anciennes.bfa", {"Rallye.bfa", "Q"}},
+    {"ArchiveIsAFolder", "\"..\",\"P\"\r\n", "P", 0, "original", {"..", "P"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Install, InstallPackFailure, testing::ValuesIn(kFailureCases),

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/CurrentRecord.h"
+#include "platform/CatalogueReader.h"
+
+#include <string>
+
+namespace zandrel {
+
+// Reads the catalogue's records one after the other as Input does, but turns
+// a field into text only when it is asked for: a scan of a million records
+// needs the text of few of them. The slot is brought up to date on request,
+// and always at the end of the file and when a read fails, where it then
+// holds what Input would have left in it: the last whole record, or, for a
+// record cut short, its first field beside the previous record's name.
+class RecordScan {
+public:
+    RecordScan(CatalogueReader& reader, CurrentRecord& record) noexcept
+        : reader_(reader)
+        , record_(record)
+    {
+    }
+
+    // Moves to the next record; false at the end. Raises the read's error.
+    bool Next()
+    {
+        if (reader_.AtEnd()) {
+            UpdateSlot();
+            return false;
+        }
+        CatalogueReader::Field file;
+        try {
+            file = reader_.NextField();
+        } catch (...) {
+            UpdateSlot();
+            throw;
+        }
+        try {
+            name_ = reader_.NextField();
+        } catch (...) {
+            UpdateSlot();
+            record_.varPackFile.clear();
+            reader_.AppendField(record_.varPackFile, file);
+            throw;
+        }
+        file_ = file;
+        any_ = true;
+        return true;
+    }
+
+    // Appends the current record's pack name, as text, to out.
+    void AppendName(std::string& out) const { reader_.AppendField(out, name_); }
+
+    // Puts the current record in the slot.
+    void UpdateSlot()
+    {
+        if (!any_)
+            return;
+        record_.varPackFile.clear();
+        reader_.AppendField(record_.varPackFile, file_);
+        record_.varPackName.clear();
+        reader_.AppendField(record_.varPackName, name_);
+    }
+
+private:
+    CatalogueReader& reader_;
+    CurrentRecord& record_;
+    CatalogueReader::Field file_, name_;
+    bool any_ = false;
+};
+
+} // namespace zandrel

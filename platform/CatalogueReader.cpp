@@ -3,6 +3,8 @@
 #include "platform/RuntimeError.h"
 #include "platform/Text.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace zandrel {
@@ -22,13 +24,40 @@ struct BareFieldEnds {
 };
 constexpr BareFieldEnds kBareFieldEnds;
 
+// The first byte c from p on, or end. glibc's memchr reads a vector a step;
+// the memchr of the Windows C run time (msvcrt.dll, and Wine's) reads a byte
+// a step, so the Windows program reads a word a step. The fuzz target builds
+// the word-a-step search (ZANDREL_WORD_SEARCH), which glibc's needs no check.
+const char* FindByte(const char* p, const char* end, char c) noexcept
+{
+#if defined(__GLIBC__) && !defined(ZANDREL_WORD_SEARCH)
+    const void* found = std::memchr(p, c, static_cast<std::size_t>(end - p));
+    return found ? static_cast<const char*>(found) : end;
+#else
+    using Word = std::uintptr_t;
+    constexpr Word kOnes = ~Word(0) / 0xFF;
+    constexpr Word kHighs = kOnes * 0x80;
+    const Word pattern = kOnes * static_cast<unsigned char>(c);
+    while (end - p >= static_cast<std::ptrdiff_t>(sizeof(Word))) {
+        Word word;
+        std::memcpy(&word, p, sizeof word);
+        const Word x = word ^ pattern;
+        if ((x - kOnes) & ~x & kHighs)
+            break;
+        p += sizeof(Word);
+    }
+    while (p < end && *p != c)
+        ++p;
+    return p;
+#endif
+}
+
 } // namespace
 
 CatalogueReader::CatalogueReader(std::string bytes)
     : bytes_(std::move(bytes))
 {
-    const void* ctrlZ = std::memchr(bytes_.data(), 0x1A, bytes_.size());
-    end_ = ctrlZ ? static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - bytes_.data()) : bytes_.size();
+    end_ = static_cast<std::size_t>(FindByte(bytes_.data(), bytes_.data() + bytes_.size(), 0x1A) - bytes_.data());
     const std::string_view text(bytes_.data(), end_);
     if (text.starts_with("\xEF\xBB\xBF")) {
         utf8_ = true;
@@ -86,9 +115,8 @@ CatalogueReader::Field CatalogueReader::NextField()
     const char* const base = bytes_.data();
     if (base[pos_] == '"') {
         const std::size_t from = pos_ + 1;
-        const void* quote = std::memchr(base + from, '"', end_ - from);
-        const std::size_t to = quote ? static_cast<std::size_t>(static_cast<const char*>(quote) - base) : end_;
-        pos_ = quote ? to + 1 : end_;
+        const std::size_t to = static_cast<std::size_t>(FindByte(base + from, base + end_, '"') - base);
+        pos_ = to < end_ ? to + 1 : end_;
         // Whatever follows the closing quote on its line, other than blanks and
         // one separator, belongs to the next field.
         SkipBlanks();

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -64,6 +65,40 @@ TEST(FileCopyDurability, AFullDiskLeavesTheOldFileWholeAndNoTemporaryFile)
     EXPECT_EQ(error, errDiskFull);
     EXPECT_EQ(test::ReadFile(disk / "MainCar7.bfa"), old);
     EXPECT_EQ(Entries(disk), std::vector<std::string>{"MainCar7.bfa"});
+}
+
+// The free space is checked before the copy, so the full disk above never
+// reaches the copy itself; a write refused midway (here by the file size
+// limit, which the check cannot foresee) must leave things as a full disk
+// found during the copy would: the old file whole, no temporary.
+TEST(FileCopyDurability, AWriteRefusedMidwayLeavesTheOldFileWholeAndNoTemporaryFile)
+{
+    test::TemporaryFolder folder;
+    const std::string old = Pattern(64 * 1024, 'a');
+    test::WriteFile(folder.Path() / "MainCar7.bfa", old);
+    test::WriteFile(folder.Path() / "gros.bfa", Pattern(4 * 1024 * 1024, 'b'));
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit{1024 * 1024, 1024 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            FileCopy(test::Utf8(folder.Path() / "gros.bfa"), test::Utf8(folder.Path() / "MainCar7.bfa"));
+        } catch (const RuntimeError& e) {
+            ::_exit(e.Number());
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 0) << "the copy went through the size limit";
+    EXPECT_EQ(test::ReadFile(folder.Path() / "MainCar7.bfa"), old);
+    auto entries = Entries(folder.Path());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"MainCar7.bfa", "gros.bfa"}));
 }
 
 // The copy is killed at moments spread over its run: whenever it dies, the

@@ -45,7 +45,7 @@ void CheckNameable(const std::string& folder)
     }
 }
 
-// The spec asks for missing data folders to be made private to the user.
+// XDG base directories that are missing are made private to the user.
 void MakeFolders(const std::string& folder)
 {
     struct stat st;

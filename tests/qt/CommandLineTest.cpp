@@ -207,7 +207,7 @@ private slots:
     }
 
     // Where the entries go: XDG_DATA_HOME when it is an absolute path, else
-    // ~/.local/share, as the base directory specification says.
+    // ~/.local/share, as the XDG base directory rules have it.
     void menuFolder_data()
     {
         QTest::addColumn<QString>("dataHome"); // "-": unset; "@": the scratch folder

@@ -37,7 +37,7 @@ private slots:
         qputenv("XDG_DATA_HOME", QFile::encodeName(root_ + "/data"));
     }
 
-    // The escapes as the Desktop Entry specification writes them.
+    // The escapes as the Desktop Entry format writes them.
     void escapes_data()
     {
         QTest::addColumn<QString>("kind");

@@ -115,38 +115,31 @@ const char* SkipAscii(const char* p, const char* end) noexcept
 void AppendWindows1252AsUtf8(std::string& out, std::string_view bytes)
 {
     // Catalogues are mostly ASCII, and a pack name is short: a name without
-    // an accent is copied whole; any other is measured first, so the string
-    // grows once and each byte is written in place, from a table of its
-    // UTF-8 form. Growing it run by run costs more than the text itself.
-    const char* const begin = bytes.data();
-    const char* const end = begin + bytes.size();
-    const char* p = SkipAscii(begin, end);
-    if (p == end) {
-        out.append(begin, bytes.size());
+    // an accent is copied whole. Any other grows the string once, to the most
+    // it can take (three bytes a byte), and is written in place, runs of
+    // ASCII copied whole and each other byte from a table of its UTF-8 form;
+    // growing the string piece by piece costs more than the text itself.
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    const char* run = SkipAscii(p, end);
+    if (run == end) {
+        out.append(p, bytes.size());
         return;
     }
-    std::size_t length = bytes.size();
-    for (const char* q = p; q < end; ++q) {
-        const unsigned char c = static_cast<unsigned char>(*q);
-        if (c >= 0x80)
-            length += kHighHalf.forms[c - 0x80].length - 1u;
-    }
     const std::size_t start = out.size();
-    out.resize(start + length);
+    out.resize(start + 3 * bytes.size());
     char* w = out.data() + start;
-    const std::size_t ascii = static_cast<std::size_t>(p - begin);
-    std::memcpy(w, begin, ascii);
-    w += ascii;
-    for (; p < end; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c < 0x80) {
-            *w++ = static_cast<char>(c);
-        } else {
-            const Utf8Form& form = kHighHalf.forms[c - 0x80];
-            for (unsigned k = 0; k < form.length; ++k)
-                *w++ = form.bytes[k];
+    while (p < end) {
+        std::memcpy(w, p, static_cast<std::size_t>(run - p));
+        w += run - p;
+        for (p = run; p < end && static_cast<unsigned char>(*p) >= 0x80; ++p) {
+            const Utf8Form& form = kHighHalf.forms[static_cast<unsigned char>(*p) - 0x80];
+            std::memcpy(w, form.bytes, sizeof form.bytes);
+            w += form.length;
         }
+        run = SkipAscii(p, end);
     }
+    out.resize(static_cast<std::size_t>(w - out.data()));
 }
 
 bool IsValidUtf8(std::string_view bytes)

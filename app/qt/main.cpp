@@ -6,6 +6,7 @@
 #include "app/qt/GameFolderDialog.h"
 #include "app/qt/MenuEntry.h"
 #include "platform/Drives.h"
+#include "ui/qt/ProgramIcon.h"
 #include "ui/qt/QtForms.h"
 #include "ui/qt/QtUiServices.h"
 
@@ -30,6 +31,8 @@ void NameApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Zandrel"));
     QApplication::setDesktopFileName(QStringLiteral("zandrel"));
+    // The folder dialog of the first start is the program's too.
+    QApplication::setWindowIcon(zandrel::qt::ProgramIcon());
 }
 
 int Windows(QApplication& app)

@@ -2,6 +2,7 @@
 
 #include "platform/RuntimeError.h"
 #include "platform/posix/PathResolver.h"
+#include "platform/posix/RegularFile.h"
 
 #include <atomic>
 #include <cerrno>
@@ -18,25 +19,7 @@
 namespace zandrel {
 namespace {
 
-// Closes a descriptor on every way out.
-class Fd {
-public:
-    explicit Fd(int fd = -1) noexcept : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() { Reset(); }
-    int Get() const noexcept { return fd_; }
-    void Release() noexcept { fd_ = -1; }
-    void Reset(int fd = -1) noexcept
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = fd;
-    }
-
-private:
-    int fd_;
-};
+using posix::Fd;
 
 [[noreturn]] void Fail(int err, int whenMissing = errPathFileAccess)
 {
@@ -176,18 +159,8 @@ void FileCopy(std::string_view source, std::string_view destination)
     const std::string to = posix::ResolvePath(destination);
     const std::string folder = posix::ParentOf(to);
 
-    // O_NONBLOCK keeps the open of a named pipe from waiting for a writer;
-    // only a regular file is copied, so nothing else is ever read.
-    Fd in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (in.Get() < 0)
-        Fail(errno, errFileNotFound);
     struct stat fromStat;
-    if (::fstat(in.Get(), &fromStat) != 0)
-        Fail(errno);
-    if (!S_ISREG(fromStat.st_mode))
-        throw RuntimeError(errPathFileAccess);
-    if (const int flags = ::fcntl(in.Get(), F_GETFL); flags >= 0)
-        ::fcntl(in.Get(), F_SETFL, flags & ~O_NONBLOCK);
+    const Fd in = posix::OpenRegularFile(from, fromStat);
 
     struct stat folderStat;
     if (::stat(folder.c_str(), &folderStat) != 0 || !S_ISDIR(folderStat.st_mode))

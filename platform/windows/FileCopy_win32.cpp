@@ -1,6 +1,7 @@
 #include "platform/FileCopy.h"
 
 #include "platform/RuntimeError.h"
+#include "platform/windows/RegularFile.h"
 #include "platform/windows/WindowsError.h"
 
 #include <windows.h>
@@ -18,25 +19,7 @@ namespace {
     throw RuntimeError(windows::ErrorFromLastError(::GetLastError(), whenMissing));
 }
 
-class Handle {
-public:
-    explicit Handle(HANDLE h = INVALID_HANDLE_VALUE) noexcept : h_(h) {}
-    Handle(Handle&& other) noexcept : h_(other.h_) { other.h_ = INVALID_HANDLE_VALUE; }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() { Close(); }
-    HANDLE Get() const noexcept { return h_; }
-    bool Valid() const noexcept { return h_ != INVALID_HANDLE_VALUE; }
-    void Close() noexcept
-    {
-        if (h_ != INVALID_HANDLE_VALUE)
-            ::CloseHandle(h_);
-        h_ = INVALID_HANDLE_VALUE;
-    }
-
-private:
-    HANDLE h_;
-};
+using windows::Handle;
 
 std::wstring FolderOf(const std::wstring& path)
 {
@@ -187,17 +170,7 @@ void FileCopy(std::string_view source, std::string_view destination)
     const std::wstring from = windows::Wide(source);
     const std::wstring to = windows::Wide(destination);
 
-    const DWORD fromAttributes = ::GetFileAttributesW(from.c_str());
-    if (fromAttributes != INVALID_FILE_ATTRIBUTES && (fromAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        throw RuntimeError(errPathFileAccess);
-    const Handle in(::CreateFileW(from.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!in.Valid())
-        Fail(errFileNotFound);
-    // Only a file on a disk is copied: a pipe or a device (Wine opens a Unix
-    // named pipe or device named through Z: as one) might never end.
-    if (::GetFileType(in.Get()) != FILE_TYPE_DISK)
-        throw RuntimeError(errPathFileAccess);
+    const Handle in = windows::OpenRegularFile(from);
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(in.Get(), &size))
         Fail(errDeviceIO);

@@ -1,45 +1,16 @@
 #include "platform/InputFile.h"
 
 #include "platform/RuntimeError.h"
+#include "platform/windows/RegularFile.h"
 #include "platform/windows/WindowsError.h"
 
 #include <windows.h>
 
 namespace zandrel {
-namespace {
-
-class Handle {
-public:
-    explicit Handle(HANDLE h) noexcept : h_(h) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle()
-    {
-        if (h_ != INVALID_HANDLE_VALUE)
-            ::CloseHandle(h_);
-    }
-    HANDLE Get() const noexcept { return h_; }
-
-private:
-    HANDLE h_;
-};
-
-} // namespace
 
 std::string ReadWholeFile(std::string_view path)
 {
-    const std::wstring wide = windows::Wide(path);
-    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        throw RuntimeError(errPathFileAccess);
-    const Handle file(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (file.Get() == INVALID_HANDLE_VALUE)
-        throw RuntimeError(windows::ErrorFromLastError(::GetLastError(), errFileNotFound));
-    // A pipe, a console or another device has no end to read up to (Wine opens
-    // a Unix named pipe or device named through Z: as one of these).
-    if (::GetFileType(file.Get()) != FILE_TYPE_DISK)
-        throw RuntimeError(errPathFileAccess);
+    const windows::Handle file = windows::OpenRegularFile(windows::Wide(path));
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(file.Get(), &size))
         throw RuntimeError(windows::ErrorFromLastError(::GetLastError(), errDeviceIO));

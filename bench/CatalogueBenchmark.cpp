@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 // Measures what a huge catalogue and a big archive cost, against the usual
 // tools doing the same work on the same files in the same run:
 //   - reading a 1,000,000-record catalogue, against Python's csv.reader;

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Zandrel developers
+# SPDX-License-Identifier: MIT
 # The Debian package of the Linux program: what `cmake --install` puts in
 # place, under /usr, with the manual page and the files Debian's policy asks
 # of every package. Build it from a release tree:

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Zandrel developers
+# SPDX-License-Identifier: MIT
 # Cross-compiles for 32-bit x86 Windows with mingw-w64: TOCA 2 is a 32-bit
 # game, and one 32-bit program runs on 32- and 64-bit Windows alike and in
 # both kinds of Wine prefix. The -posix variant is the one with std::thread

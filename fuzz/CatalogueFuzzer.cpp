@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 // A differential target: every input is read by the catalogue reader and by
 // the simple reader it replaced (ReferenceReader), and the two must give the
 // same fields, byte for byte, and fail at the same field with the same

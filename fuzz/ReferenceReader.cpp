@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 // Today's reader and its text helpers, frozen: see ReferenceReader.h.
 #include "ReferenceReader.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The catalogue reader as it was before it was made fast: simple enough to

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 #include "ui/FrmHelp.h"
 
 namespace zandrel::ui {

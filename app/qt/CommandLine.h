@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // What the program was asked to do on its command line. Started from a menu

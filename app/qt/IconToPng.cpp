@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 // Build tool: the icon theme wants PNG files, the repository keeps the
 // hand-drawn XPM. Usage: zandrel_icon_to_png input.xpm output.png
 #include <QImage>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Desktop menu entries, one per game folder: "Zandrel (Toca2)" starts the

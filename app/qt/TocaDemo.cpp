@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 // A stand-in for the game in the demonstration folder: a window with the
 // game's name, so that "Lancer le jeu" has something to start and activate.
 #include <QApplication>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 // Zandrel on Linux: the three windows on Qt, started as the run time starts
 // a program: the main window loads, then shows. Without arguments the
 // windows open in the working folder; the command line can name the game's

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 // The C++ run time's last words when an exception escapes everything, in
 // place of libstdc++'s own handler of the same name. That one names the
 // exception's type through the C++ demangler, which with the printf

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 // Zandrel for Windows: one window toolkit, the system's own, over the shared
 // handlers and layouts.
 #include "ui/win32/Program.h"

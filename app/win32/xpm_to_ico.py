@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Zandrel developers
+# SPDX-License-Identifier: MIT
+
 """Builds the program's .ico from the pixel-art XPM files the Linux program
 uses, so the two icons can never drift apart.
 

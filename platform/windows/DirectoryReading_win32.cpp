@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 // The Win32 calls themselves: std::filesystem would bring libstdc++'s whole
 // locale library into the program (some 800 KB of its 1.2 MB).
 #include "platform/DirectoryReading.h"

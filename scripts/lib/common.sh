@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Zandrel developers
+# SPDX-License-Identifier: MIT
 # Shared by the project's scripts: the Debian packages the build and the tests
 # need, and the Wine settings every run under Wine uses.
 

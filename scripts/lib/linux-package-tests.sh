@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Zandrel developers
+# SPDX-License-Identifier: MIT
 # Builds the Debian package of the Linux program in a release tree and checks
 # it as a player's machine would take it: its files and dependencies
 # (dpkg-deb), Debian's policy (lintian, no errors), then installed with apt,

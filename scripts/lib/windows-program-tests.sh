@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Zandrel developers
+# SPDX-License-Identifier: MIT
 # Checks the Windows program in a Windows build tree ($1):
 #   file      on Linux, from the files: Zandrel.exe is a 32-bit GUI program
 #             under 400 KB for Windows 7 (subsystem and system version 6.1)

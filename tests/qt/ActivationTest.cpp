@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 // Window activation on a real X11 display (a virtual one): a started
 // program's window is found by its process id and activated; a task that
 // has no window raises error 5.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 // The program's command line, through the real program: the usage and
 // version texts, the refusals, the start in a named folder, and the menu
 // entries it writes and removes.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 // The drives of Linux, from the kernel's mount table: which mounts a user
 // would recognise, their text with the volume's label, and that nothing is
 // asked of a mounted file system.

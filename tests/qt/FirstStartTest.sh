@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Zandrel developers
+# SPDX-License-Identifier: MIT
 # The first start from the menu, through the real program on a real X
 # display (run under xvfb-run): "zandrel --choose-folder" asks for the game
 # folder; "Choisir" opens the main window there and leaves a "Zandrel

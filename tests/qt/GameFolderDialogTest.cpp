@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 // The first start's folder dialog: where it opens, in French down to its
 // buttons, what choosing and cancelling give back.
 #include "app/qt/GameFolderDialog.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 // "Lancer le jeu" with a 32-bit Windows game installed in a 32-bit Wine
 // prefix: the game runs in its own prefix when WINEPREFIX is unset, and in
 // the user's when it is set. Real Wine, real prefixes made here; slow.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Zandrel developers
+# SPDX-License-Identifier: MIT
 # Installs the build tree into a scratch prefix and checks the desktop
 # integration: the program, its French desktop entry (which asks for the game
 # folder), the theme's icons, the manual page and the package's documents.

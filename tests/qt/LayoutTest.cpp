@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 // Each window as built against its declared layout: every control at its
 // place, in its font, with its texts and roles, and every text inside its box
 // in the font actually used.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 // The main window through its real widgets: start-up, the drive and
 // directory lists, the pack list's refusal of typing, Enter and the access
 // keys, and the ways to the help and exit windows and out of the program.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 // The per-game menu entries against folders with awkward names: each entry
 // is valid for desktop-file-validate, and GLib's own launcher (gio launch)
 // starts the program in exactly that folder with exactly that argument.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 // The help and exit windows through their real widgets: the help window's
 // Enter and Esc, and the exit window's 2.5 seconds under the busy pointer,
 // after which each way of pressing "Quitter" ends the program.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 // The Qt run-time services: the two box styles with their titles, and
 // window activation where there is no X11 display.
 #include "QtTestSupport.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 // A stand-in for the game: it notes how it was started beside its own file,
 // so a test can tell that the whole path was run as one program with no
 // arguments, then stays up a moment as a game would.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 // Checks Zandrel.exe from outside, as a user and the layouts see it: it is
 // started in prepared game folders and driven through window messages and
 // synthesised keyboard input.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // What the Windows program's checks share: starting Zandrel.exe in a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 // A stand-in for the game, started as Game\toca2.exe: it notes that it ran
 // (and how it was shown) beside itself, opens a window as the game would,
 // and goes after a while or when closed.

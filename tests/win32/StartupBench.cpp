@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 // How long Zandrel.exe takes to show its main window with a huge catalogue,
 // against the small one the checks use and one of 1,000 records, which kind
 // of pack list each got (Windows' own combo box, or the drop-down past its

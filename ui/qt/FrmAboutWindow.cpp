@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 #include "ui/qt/FrmAboutWindow.h"
 
 #include "ui/qt/QtForms.h"

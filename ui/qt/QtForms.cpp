@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 #include "ui/qt/QtForms.h"
 
 #include "ui/qt/FrmAboutWindow.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 #include "ui/win32/FrmHelpWindow.h"
 
 #include "ui/win32/Program.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 // A stand-in for the 32-bit game: it writes, on its C: drive, the path it
 // was started from and the width of its pointers, then ends. Where that
 // file lands tells which Wine prefix the game ran in.

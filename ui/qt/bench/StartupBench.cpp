@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
 // Start-up with a catalogue of a million records against an empty one: the
 // time from creating the windows to the main window being on screen, the
 // time to open the pack list's drop-down, how many names the list turned

@@ -41,8 +41,10 @@ zandrel_install_packages() {
     if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
         $sudo dpkg --add-architecture i386 || return 1
     fi
-    $sudo apt-get update -q &&
-        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+    # Another install running at the same moment holds dpkg's lock: wait for
+    # it rather than fail.
+    $sudo apt-get -o DPkg::Lock::Timeout=900 update -q &&
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -q "${missing[@]}"
 }
 
 # Wine settings for a Windows build tree ($1), in a prefix of the tree's own

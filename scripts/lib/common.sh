@@ -9,7 +9,16 @@ zandrel_run_packages=(
     cmake ninja-build g++
     qt6-base-dev libx11-dev qt6-translations-l10n
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation
-    xvfb openbox xdotool imagemagick
+    xvfb openbox x11-utils xdotool imagemagick
+)
+
+# What building the Debian package needs (scripts/package): the compiler
+# and Qt, and dpkg-shlibdeps (dpkg-dev), which reads the program's libraries
+# off the binary with `file` to name the package's dependencies.
+zandrel_package_packages=(
+    cmake ninja-build g++
+    qt6-base-dev libx11-dev
+    dpkg-dev file fakeroot
 )
 
 # Everything the tests need on top: the Windows toolchain (32-bit x86, the
@@ -21,11 +30,22 @@ zandrel_test_packages=(
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686
     wine wine64 wine32:i386
     python3 python3-pefile icoutils zip
-    dpkg-dev fakeroot lintian desktop-file-utils
-    xauth x11-utils libglib2.0-bin man-db
+    dpkg-dev file fakeroot lintian desktop-file-utils
+    xauth libglib2.0-bin man-db
 )
 
-# Installs what is missing of a list ("run" or "test"; "test" by default);
+# Builds and tests write and read file names with accents, and Wine and
+# the X tools take text in the locale's character set: under C or POSIX,
+# which a bare system or an empty environment leaves, they cannot. When
+# the caller's locale is not UTF-8, take C.UTF-8, which glibc always has.
+zandrel_utf8_locale() {
+    [ "$(locale charmap 2>/dev/null)" = UTF-8 ] && return 0
+    export LC_ALL=C.UTF-8
+    unset LANGUAGE
+}
+zandrel_utf8_locale
+
+# Installs what is missing of a list ("run", "package" or "test"; "test" by default);
 # quick when everything is there already.
 zandrel_install_packages() {
     local -n wanted=zandrel_${1:-test}_packages

@@ -51,13 +51,16 @@ fi
 exe="$build/Zandrel.exe"
 python=/usr/bin/python3 # Debian's, which has python3-pefile
 failures=0
+failed=()
 fail() {
     echo "FAIL: $*"
     failures=$((failures + 1))
+    failed+=("$*")
 }
 finish() {
     if [ "$failures" -gt 0 ]; then
-        echo "$failures failure(s)"
+        echo "$1: $failures check(s) FAILED:"
+        printf '  %s\n' "${failed[@]}"
         exit 1
     fi
     echo "$1: all checks passed"
@@ -236,9 +239,9 @@ for _ in $(seq 100); do
 done
 [ -s "$display_file" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -n 1 "$display_file")"
-openbox >/dev/null 2>&1 &
-wm_pid=$!
-sleep 0.5
+source "$root/scripts/lib/window-manager.sh"
+zandrel_start_window_manager || { echo "FAIL: no window manager"; exit 1; }
+wm_pid=$zandrel_wm_pid
 
 # The prefix's server is started again with this display, and with a drive
 # y: whose folder has gone (Wine lists it; reading it fails).

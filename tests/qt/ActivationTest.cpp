@@ -39,6 +39,32 @@ unsigned long CardinalOf(Display* display, Window window, const char* name, Atom
     return value;
 }
 
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// Whether a window manager has taken charge of the screen: an EWMH manager
+// announces itself with _NET_SUPPORTING_WM_CHECK on the root window, naming
+// a window of its own that names itself the same way. Until then a window
+// that is mapped is never adopted, and on a machine's first run the
+// manager's start can take many seconds, so no fixed pause would do.
+bool WindowManagerReady()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    // The window named on the root may have gone (a manager that ended):
+    // that is "not ready", not an X error that ends the test.
+    const auto previous = XSetErrorHandler(IgnoreXError);
+    const Window check = CardinalOf(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    const bool ready = check && CardinalOf(display, check, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) == check;
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return ready;
+}
+
 // The process id of the window the window manager says is active.
 TaskId ActiveTask()
 {
@@ -68,8 +94,10 @@ private slots:
         if (openbox.isEmpty())
             QSKIP("needs openbox");
         windowManager_.start(openbox, {});
-        QVERIFY(windowManager_.waitForStarted());
-        QTest::qWait(500);
+        QVERIFY2(windowManager_.waitForStarted(), "openbox did not start");
+        QTRY_VERIFY2_WITH_TIMEOUT(WindowManagerReady() || windowManager_.state() == QProcess::NotRunning,
+                                  "openbox did not set _NET_SUPPORTING_WM_CHECK within 60 s", 60000);
+        QVERIFY2(windowManager_.state() == QProcess::Running, "openbox ended before it announced itself");
     }
 
     void cleanupTestCase()
@@ -86,7 +114,13 @@ private slots:
         started_.push_back(task);
         qt::QtUiServices services;
         services.activationWait = std::chrono::milliseconds(10000);
-        services.AppActivate(task);
+        try {
+            services.AppActivate(task);
+        } catch (const RuntimeError& e) {
+            QFAIL(qPrintable(QStringLiteral("no window of the demo game was found to activate within 10 s: error %1, %2")
+                                 .arg(e.Number())
+                                 .arg(QString::fromStdString(e.Text()))));
+        }
         QTRY_COMPARE(ActiveTask(), task);
     }
 

@@ -24,16 +24,16 @@ entries=$HOME/.local/share/applications
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
-openbox >/dev/null 2>&1 &
-wm=$!
-trap 'kill $wm 2>/dev/null; wait $wm 2>/dev/null' EXIT
-sleep 0.5
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/window-manager.sh"
+zandrel_start_window_manager || { echo "FAILED: no window manager to test with"; exit 1; }
+trap zandrel_stop_window_manager EXIT
 
-# The first visible window of PID titled TITLE, waiting up to 20 s. A
-# window that goes while xdotool looks makes it fail: it looks again.
+# The first visible window of PID titled TITLE, waiting up to 60 s (a
+# machine's first start of a Qt program builds its font caches). A window
+# that goes while xdotool looks makes it fail: it looks again.
 find_window() {
     local w
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         w=$(xdotool search --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n1)
         [ -n "$w" ] && { echo "$w"; return 0; }
         sleep 0.1
@@ -46,9 +46,17 @@ start_and_press() {
     "$zandrel" --choose-folder >"$scratch/out" 2>"$scratch/err" &
     local pid=$! window
     window=$(find_window "$pid" '^Choisir le dossier du jeu$')
-    [ -n "$window" ] || { fail "no dialog"; kill "$pid"; return 1; }
-    sleep 0.5
-    xdotool windowactivate --sync "$window" key "$1"
+    [ -n "$window" ] || { fail "no window titled 'Choisir le dossier du jeu' within 60 s: $(cat "$scratch/err")"; kill "$pid"; return 1; }
+    # A key sent before the dialog has taken the focus is lost: press until
+    # the dialog has gone, at most 60 times.
+    local tries
+    for tries in $(seq 60); do
+        xdotool windowactivate --sync "$window" key "$1" 2>/dev/null
+        for _ in $(seq 10); do
+            xdotool search --onlyvisible --pid "$pid" --name '^Choisir le dossier du jeu$' >/dev/null 2>&1 || break 2
+            sleep 0.1
+        done
+    done
     echo "$pid" >"$scratch/pid"
 }
 
@@ -90,4 +98,7 @@ if start_and_press Escape; then
     [ ! -e "$entries" ] && echo "ok: no menu entry after Annuler" || fail "an entry after Annuler"
     [ ! -s "$scratch/out" ] || fail "output after Annuler: $(cat "$scratch/out")"
 fi
-[ "$failures" -eq 0 ]
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi

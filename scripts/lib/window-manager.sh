@@ -1,14 +1,15 @@
 # SPDX-FileCopyrightText: 2026 The Zandrel developers
 # SPDX-License-Identifier: MIT
 # Starting a window manager on the display in $DISPLAY and knowing when it
-# has taken charge. A window mapped before the manager has taken the screen
-# is never adopted by it (no frame, no activation), and on a machine's first
-# run the manager's start can take many seconds while font caches are built,
-# so no fixed pause is ever long enough: wait for the manager's own
-# announcement instead. An EWMH manager sets _NET_SUPPORTING_WM_CHECK on the
-# root window to a window of its own that carries the same property pointing
-# at itself, once it has redirected the root window's map requests: from
-# then on every new window is managed.
+# manages new windows. A window mapped before then is never adopted (no
+# frame, no activation). An EWMH manager announces itself early, with
+# _NET_SUPPORTING_WM_CHECK on the root window naming a window of its own
+# that names itself the same way, but openbox does so before it has loaded
+# its theme's fonts, which on a machine's first run means building the font
+# caches first: a window mapped in that time is left unmapped for good
+# (seen on a fresh Debian 12). So no fixed pause is ever right, and neither
+# is the announcement alone: after it, map a small probe window, again
+# every two seconds, until the manager lists one in _NET_CLIENT_LIST.
 
 # The id of the window the window manager announced itself with; empty
 # while none has.
@@ -20,28 +21,57 @@ zandrel_window_manager_check() {
     [ "$own_check" = "$root_check" ] && echo "$root_check"
 }
 
-# Starts openbox and waits, up to $1 seconds (60 by default), until it has
-# announced itself; its pid is left in zandrel_wm_pid. Fails, saying what it
-# waited for, when openbox ends first or the time runs out.
+# Whether the manager lists a client window titled $1.
+zandrel_window_manager_lists() {
+    local id
+    for id in $(xprop -root -notype 32x ' $0+' _NET_CLIENT_LIST 2>/dev/null | cut -d' ' -f2- | tr -d ','); do
+        xprop -id "$id" -notype 8s ' $0' WM_NAME 2>/dev/null | grep -qF "\"$1\"" && return 0
+    done
+    return 1
+}
+
+# Starts openbox and waits, up to $1 seconds (60 by default), until it
+# manages new windows; its pid is left in zandrel_wm_pid. Fails, saying what
+# it waited for, when openbox ends first or the time runs out.
 zandrel_start_window_manager() {
-    local limit=${1:-60} start=$SECONDS
-    command -v xprop >/dev/null || {
-        echo "xprop (x11-utils) is needed to know when the window manager is ready" >&2
-        return 1
-    }
+    local limit=${1:-60} start=$SECONDS probe="" title="zandrel-window-manager-probe-$$" tick tool
+    for tool in openbox xprop xmessage; do
+        command -v "$tool" >/dev/null || {
+            echo "$tool is needed to start a window manager and know when it is ready" >&2
+            return 1
+        }
+    done
     openbox >/dev/null 2>&1 &
     zandrel_wm_pid=$!
-    until zandrel_window_manager_check >/dev/null; do
+    while :; do
         if ! kill -0 "$zandrel_wm_pid" 2>/dev/null; then
-            echo "openbox ended before it announced itself on display $DISPLAY" >&2
-            return 1
+            echo "openbox ended before it managed a window on display $DISPLAY" >&2
+            break
         fi
         if [ $((SECONDS - start)) -ge "$limit" ]; then
-            echo "openbox did not set _NET_SUPPORTING_WM_CHECK on display $DISPLAY within $limit s" >&2
-            return 1
+            echo "openbox did not manage a new window on display $DISPLAY within $limit s" \
+                "(announced: $(zandrel_window_manager_check >/dev/null && echo yes || echo no))" >&2
+            break
         fi
-        sleep 0.1
+        if zandrel_window_manager_check >/dev/null; then
+            [ -n "$probe" ] || { xmessage -title "$title" -geometry 40x20 probe >/dev/null 2>&1 & probe=$!; }
+            for tick in $(seq 20); do
+                if zandrel_window_manager_lists "$title"; then
+                    kill "$probe" 2>/dev/null
+                    wait "$probe" 2>/dev/null
+                    return 0
+                fi
+                sleep 0.1
+            done
+            kill "$probe" 2>/dev/null
+            wait "$probe" 2>/dev/null
+            probe=""
+        else
+            sleep 0.1
+        fi
     done
+    [ -n "$probe" ] && { kill "$probe" 2>/dev/null; wait "$probe" 2>/dev/null; }
+    return 1
 }
 
 # Stops the window manager started above, if any.

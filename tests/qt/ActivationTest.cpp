@@ -9,8 +9,6 @@
 #include "ui/qt/QtUiServices.h"
 
 #include <QGuiApplication>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QtTest>
 
 #include <X11/Xatom.h>
@@ -44,25 +42,21 @@ int IgnoreXError(Display*, XErrorEvent*)
     return 0;
 }
 
-// Whether a window manager has taken charge of the screen: an EWMH manager
-// announces itself with _NET_SUPPORTING_WM_CHECK on the root window, naming
-// a window of its own that names itself the same way. Until then a window
-// that is mapped is never adopted, and on a machine's first run the
-// manager's start can take many seconds, so no fixed pause would do.
-bool WindowManagerReady()
+// Whether an EWMH window manager has announced itself on the display.
+bool WindowManagerAnnounced()
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return false;
     // The window named on the root may have gone (a manager that ended):
-    // that is "not ready", not an X error that ends the test.
+    // that is "no manager", not an X error that ends the test.
     const auto previous = XSetErrorHandler(IgnoreXError);
     const Window check = CardinalOf(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
-    const bool ready = check && CardinalOf(display, check, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) == check;
+    const bool announced = check && CardinalOf(display, check, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) == check;
     XSync(display, False);
     XSetErrorHandler(previous);
     XCloseDisplay(display);
-    return ready;
+    return announced;
 }
 
 // The process id of the window the window manager says is active.
@@ -82,30 +76,22 @@ TaskId ActiveTask()
 class ActivationTest : public QObject {
     Q_OBJECT
 
-    QProcess windowManager_;
     std::vector<TaskId> started_;
 
 private slots:
+    // The test runs under with-window-manager.sh, which starts openbox and
+    // returns only once it manages new windows.
     void initTestCase()
     {
         if (QGuiApplication::platformName() != "xcb")
             QSKIP("needs an X11 display");
-        const QString openbox = QStandardPaths::findExecutable("openbox");
-        if (openbox.isEmpty())
-            QSKIP("needs openbox");
-        windowManager_.start(openbox, {});
-        QVERIFY2(windowManager_.waitForStarted(), "openbox did not start");
-        QTRY_VERIFY2_WITH_TIMEOUT(WindowManagerReady() || windowManager_.state() == QProcess::NotRunning,
-                                  "openbox did not set _NET_SUPPORTING_WM_CHECK within 60 s", 60000);
-        QVERIFY2(windowManager_.state() == QProcess::Running, "openbox ended before it announced itself");
+        QVERIFY2(WindowManagerAnnounced(), "no window manager on the display: run under with-window-manager.sh");
     }
 
     void cleanupTestCase()
     {
         for (const TaskId task : started_)
             ::kill(static_cast<pid_t>(task), SIGTERM);
-        windowManager_.terminate();
-        windowManager_.waitForFinished();
     }
 
     void activatesTheStartedProgram()
@@ -113,11 +99,14 @@ private slots:
         const TaskId task = Shell(ZANDREL_DEMO_GAME, vbMinimizedFocus);
         started_.push_back(task);
         qt::QtUiServices services;
-        services.activationWait = std::chrono::milliseconds(10000);
+        // The wait ends as soon as the window is there; a machine's first
+        // start of a Qt program, while font caches are still being built,
+        // can take many seconds.
+        services.activationWait = std::chrono::milliseconds(60000);
         try {
             services.AppActivate(task);
         } catch (const RuntimeError& e) {
-            QFAIL(qPrintable(QStringLiteral("no window of the demo game was found to activate within 10 s: error %1, %2")
+            QFAIL(qPrintable(QStringLiteral("no window of the demo game was found to activate within 60 s: error %1, %2")
                                  .arg(e.Number())
                                  .arg(QString::fromStdString(e.Text()))));
         }

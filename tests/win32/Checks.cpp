@@ -826,7 +826,8 @@ void Launch()
         "the game started minimised, without arguments: " + note);
     HWND gameWindow = FindWindowW(L"ZandrelStandInGame", nullptr);
     Check(gameWindow != nullptr, "the game's window is up");
-    Check(gameWindow && GetForegroundWindow() == gameWindow, "and in front");
+    // The window manager brings the window forward in its own time.
+    Check(gameWindow && WaitFor([&] { return GetForegroundWindow() == gameWindow; }), "and in front");
     if (gameWindow)
         PostMessageW(gameWindow, WM_CLOSE, 0, 0);
 }

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Zandrel developers
+# SPDX-License-Identifier: MIT
+# Runs a test program on the display in $DISPLAY (a virtual one of
+# xvfb-run's) once a window manager manages new windows there, and stops the
+# manager afterwards. Usage: with-window-manager.sh PROGRAM [ARGUMENT...]
+set -u
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/window-manager.sh"
+zandrel_start_window_manager || { echo "FAILED: no window manager to test with"; exit 1; }
+"$@"
+status=$?
+zandrel_stop_window_manager
+exit $status

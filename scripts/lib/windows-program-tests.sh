@@ -9,8 +9,8 @@
 #             French version record, its icon (its sizes, and that it is the
 #             one made from the XPM pixel art) and its manifest; the
 #             stand-in games are 32-bit programs, as the real one is. Leaves
-#             Zandrel-windows.zip (Zandrel.exe and an example Pack.dat) in
-#             the build tree.
+#             Zandrel-windows.zip (Zandrel.exe, LISEZMOI.txt and the
+#             example Pack.dat) in the build tree.
 #   wine 32|64
 #             under Wine, in the build tree's own 32-bit (WINEARCH=win32) or
 #             64-bit (WoW64) prefix, in a virtual display of its own with a
@@ -190,14 +190,24 @@ sys.exit(1 if bad else 0)
 EOF
 rm -f "$ico"
 
-# What a player downloads.
-package=$(mktemp -d)
-printf '"Rallye.bfa","Voitures de rallye"\r\n"Anciennes.bfa","Voitures anciennes \xE0 l'"'"'ancienne"\r\n"Ete.bfa","Circuit d'"'"'\xE9t\xE9"\r\n' \
-    >"$package/Pack.dat"
-cp "$exe" "$package/Zandrel.exe"
-rm -f "$build/Zandrel-windows.zip"
-(cd "$package" && zip -q -X "$build/Zandrel-windows.zip" Zandrel.exe Pack.dat) || fail "the zip"
-rm -rf "$package"
+# What a player downloads: the program, the example catalogue and the
+# player's French text, as the zip of a release has them.
+zip="$build/Zandrel-windows.zip"
+if "$root/scripts/lib/windows-zip.sh" "$exe" "$zip"; then
+    listed=$(unzip -Z1 "$zip" | tr '\n' ' ')
+    [ "$listed" = "Zandrel.exe LISEZMOI.txt Pack.dat " ] && echo "ok   the zip holds $listed" ||
+        fail "the zip holds $listed"
+    unzip -p "$zip" Zandrel.exe | cmp -s - "$exe" || fail "the zip's Zandrel.exe is not the one built"
+    unzip -p "$zip" LISEZMOI.txt | "$python" -c '
+import sys
+data = sys.stdin.buffer.read()
+lines = data[3:].decode("utf-8").split("\r\n")
+sys.exit(0 if data.startswith(b"\xef\xbb\xbf") and lines[-1] == "" and not any("\n" in l or "\r" in l for l in lines) else 1)' &&
+        echo "ok   LISEZMOI.txt is UTF-8 with its mark and CR LF lines, as Notepad reads it" ||
+        fail "LISEZMOI.txt is not UTF-8 with a mark and CR LF lines"
+else
+    fail "the zip"
+fi
 echo "-- $exe and $build/Zandrel-windows.zip"
 finish "Zandrel.exe's file"
 fi

@@ -16,6 +16,10 @@ failures=0
 # The modes of the files the package is made of follow the umask: a release
 # is built with Debian's usual one, so that anyone's build gives its bytes.
 umask 022
+# Its dates are the last commit's, as a release's are.
+if commit_date=$(git -C "$root" log -1 --format=%ct 2>/dev/null); then
+    export SOURCE_DATE_EPOCH=$commit_date
+fi
 
 fail() {
     echo "FAILED: $*" >&2

@@ -194,8 +194,8 @@ rm -f "$ico"
 # player's French text, as the zip of a release has them.
 zip="$build/Zandrel-windows.zip"
 if "$root/scripts/lib/windows-zip.sh" "$exe" "$zip"; then
-    listed=$(unzip -Z1 "$zip" | tr '\n' ' ')
-    [ "$listed" = "Zandrel.exe LISEZMOI.txt Pack.dat " ] && echo "ok   the zip holds $listed" ||
+    listed=$(unzip -Z1 "$zip" | paste -sd " ")
+    [ "$listed" = "Zandrel.exe LISEZMOI.txt Pack.dat" ] && echo "ok   the zip holds $listed" ||
         fail "the zip holds $listed"
     unzip -p "$zip" Zandrel.exe | cmp -s - "$exe" || fail "the zip's Zandrel.exe is not the one built"
     unzip -p "$zip" LISEZMOI.txt | "$python" -c '

@@ -75,6 +75,10 @@ grep -qx 'Exec=zandrel --choose-folder' "$entry/usr/share/applications/zandrel.d
     ok "the menu entry asks for the game folder" || fail "the menu entry's Exec"
 rm -rf "$entry"
 
+# No folder of the machine that built it in the program.
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/bin/zandrel | grep -q -a -F -e "$root" -e "$build" &&
+    fail "/usr/bin/zandrel holds the build machine's folder ($root or $build)" || ok "no build folder in /usr/bin/zandrel"
+
 # What software centres read: valid AppStream, naming the menu entry the
 # package installs, and telling the release the change log tells.
 unpacked=$(mktemp -d)

@@ -138,6 +138,10 @@ for dll, name in sorted(reviewed - functions):
     print(f"note: listed in app/win32/imports.txt, imported no more: {dll}!{name}")
 check(not any(s.Name.rstrip(b"\0").startswith(b".debug") for s in pe.sections) and pe.FILE_HEADER.PointerToSymbolTable == 0,
       "stripped")
+# The same bytes from every build: no time of linking in the header, whose
+# checksum then follows from the contents alone.
+check(pe.FILE_HEADER.TimeDateStamp == 0, f"no time stamp in the PE header: {pe.FILE_HEADER.TimeDateStamp}")
+check(header.CheckSum == pe.generate_checksum(), f"the header's checksum is the file's: {header.CheckSum:#x}")
 
 # The French version record.
 strings, translations = {}, []
@@ -189,6 +193,11 @@ check(bool(identity) and b'processorArchitecture="x86"' in identity.group(0), "m
 sys.exit(1 if bad else 0)
 EOF
 rm -f "$ico"
+# No folder of the machine that built it: the sources' and the build's
+# folders are mapped out of every object file.
+for folder in "$root" "$build"; do
+    ! grep -q -a -F "$folder" "$exe" || fail "Zandrel.exe holds the build machine's folder $folder"
+done
 
 # What a player downloads: the program, the example catalogue and the
 # player's French text, as the zip of a release has them.

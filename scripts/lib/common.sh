@@ -29,9 +29,23 @@ zandrel_test_packages=(
     clang libclang-rt-14-dev googletest
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686
     wine wine64 wine32:i386
-    python3 python3-pefile icoutils zip
+    python3 python3-pefile icoutils zip unzip
     dpkg-dev file fakeroot lintian desktop-file-utils
     xauth libglib2.0-bin man-db
+    git reuse appstream
+)
+# Installed without what they recommend: for diffoscope, that is a tool for
+# every file format it knows, hundreds of megabytes; it runs only to show
+# how two builds differ, and reads the zip, the package and the PE header
+# without them.
+zandrel_test_packages_lean=(diffoscope-minimal)
+
+# What making the release files needs (scripts/release): both programs' build
+# and their archives.
+zandrel_release_packages=(
+    "${zandrel_package_packages[@]}"
+    g++-mingw-w64-i686-posix binutils-mingw-w64-i686
+    python3 zip git
 )
 
 # Builds and tests write and read file names with accents, and Wine and
@@ -45,16 +59,23 @@ zandrel_utf8_locale() {
 }
 zandrel_utf8_locale
 
-# Installs what is missing of a list ("run", "package" or "test"; "test" by default);
-# quick when everything is there already.
+# Installs what is missing of a list ("run", "package", "test" or "release";
+# "test" by default), with its lean part, if any, without recommended
+# packages; quick when everything is there already.
 zandrel_install_packages() {
     local -n wanted=zandrel_${1:-test}_packages
-    local missing=() p
+    local missing=() lean=() p
     for p in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}"
+    if declare -p "zandrel_${1:-test}_packages_lean" >/dev/null 2>&1; then
+        local -n wanted_lean=zandrel_${1:-test}_packages_lean
+        for p in "${wanted_lean[@]}"; do
+            dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || lean+=("$p")
+        done
+    fi
+    [ ${#missing[@]} -eq 0 ] && [ ${#lean[@]} -eq 0 ] && return 0
+    [ ${#missing[@]} -gt 0 ] && echo "Installing: ${missing[*]}"
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo=sudo
     # 32-bit Wine comes from the i386 architecture, which dpkg must know first.
@@ -63,8 +84,14 @@ zandrel_install_packages() {
     fi
     # Another install running at the same moment holds dpkg's lock: wait for
     # it rather than fail.
-    $sudo apt-get -o DPkg::Lock::Timeout=900 update -q &&
-        DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -q "${missing[@]}"
+    $sudo apt-get -o DPkg::Lock::Timeout=900 update -q || return 1
+    if [ ${#missing[@]} -gt 0 ]; then
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -q "${missing[@]}" || return 1
+    fi
+    if [ ${#lean[@]} -gt 0 ]; then
+        echo "Installing without recommended packages: ${lean[*]}"
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${lean[@]}" || return 1
+    fi
 }
 
 # Wine settings for a Windows build tree ($1), in a prefix of the tree's own

@@ -11,7 +11,15 @@ set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${1:?usage: linux-package-tests.sh BUILD_DIR}
 deb=$build/zandrel_1.0_amd64.deb
+metainfo=/usr/share/metainfo/org.example.zandrel.metainfo.xml
 failures=0
+# The modes of the files the package is made of follow the umask: a release
+# is built with Debian's usual one, so that anyone's build gives its bytes.
+umask 022
+# Its dates are the last commit's, as a release's are.
+if commit_date=$(git -C "$root" log -1 --format=%ct 2>/dev/null); then
+    export SOURCE_DATE_EPOCH=$commit_date
+fi
 
 fail() {
     echo "FAILED: $*" >&2
@@ -19,7 +27,8 @@ fail() {
 }
 ok() { echo "ok: $*"; }
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZANDREL_TESTS=OFF >/dev/null &&
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZANDREL_TESTS=OFF \
+    -DZANDREL_WEB_ADDRESS="${ZANDREL_WEB_ADDRESS:-}" >/dev/null &&
     cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null &&
     rm -f "$deb" && cmake --build "$build" --target package >/dev/null || { echo "the package did not build" >&2; exit 1; }
 [ -f "$deb" ] || { echo "no $deb" >&2; exit 1; }
@@ -29,12 +38,13 @@ ok "built $deb"
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|')
 for file in /usr/bin/zandrel /usr/share/applications/zandrel.desktop \
     /usr/share/icons/hicolor/32x32/apps/zandrel.png /usr/share/icons/hicolor/16x16/apps/zandrel.png \
-    /usr/share/man/man1/zandrel.1.gz /usr/share/doc/zandrel/copyright /usr/share/doc/zandrel/changelog.gz; do
+    /usr/share/man/man1/zandrel.1.gz /usr/share/doc/zandrel/copyright /usr/share/doc/zandrel/changelog.gz \
+    "$metainfo"; do
     grep -qx "$file" <<<"$contents" && ok "holds $file" || fail "the package lacks $file"
 done
 unexpected=$(grep -v -e '/$' <<<"$contents" | grep -v -e '^/usr/bin/zandrel$' -e '^/usr/share/applications/zandrel.desktop$' \
     -e '^/usr/share/icons/hicolor/[0-9x]*/apps/zandrel.png$' -e '^/usr/share/man/man1/zandrel.1.gz$' \
-    -e '^/usr/share/doc/zandrel/' || true)
+    -e '^/usr/share/doc/zandrel/' -e "^$metainfo\$" || true)
 [ -z "$unexpected" ] && ok "nothing else" || fail "the package holds more: $unexpected"
 
 # Its fields: the shared libraries' packages, Wine and the fonts; 32-bit
@@ -64,6 +74,34 @@ desktop-file-validate "$entry/usr/share/applications/zandrel.desktop" && ok "des
 grep -qx 'Exec=zandrel --choose-folder' "$entry/usr/share/applications/zandrel.desktop" &&
     ok "the menu entry asks for the game folder" || fail "the menu entry's Exec"
 rm -rf "$entry"
+
+# No folder of the machine that built it in the program.
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/bin/zandrel | grep -q -a -F -e "$root" -e "$build" &&
+    fail "/usr/bin/zandrel holds the build machine's folder ($root or $build)" || ok "no build folder in /usr/bin/zandrel"
+
+# What software centres read: valid AppStream, naming the menu entry the
+# package installs, and telling the release the change log tells.
+unpacked=$(mktemp -d)
+dpkg-deb -x "$deb" "$unpacked"
+if appstreamcli validate --no-net --pedantic "$unpacked$metainfo"; then ok "AppStream metainfo valid"; else fail "appstreamcli validate"; fi
+launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$unpacked$metainfo")
+[ -n "$launchable" ] && [ -f "$unpacked/usr/share/applications/$launchable" ] &&
+    ok "the metainfo starts the package's menu entry $launchable" || fail "the metainfo's launchable: '$launchable'"
+release=$(sed -n 's|.*<release version="\([^"]*\)" date="\([^"]*\)".*|\1 \2|p' "$unpacked$metainfo" | head -n 1)
+logged=$(zcat "$unpacked/usr/share/doc/zandrel/changelog.gz" | sed -n '1s/^zandrel (\([^)]*\)).*/\1/p')
+logged="$logged $(date -u -d "$(zcat "$unpacked/usr/share/doc/zandrel/changelog.gz" | sed -n 's/^ -- .*>  //p' | head -n 1)" +%F)"
+[ "$release" = "$logged" ] && [ "${release%% *}" = "$(field Version)" ] &&
+    ok "the metainfo's latest release is the package's: $release" ||
+    fail "the metainfo's latest release ($release) is not the change log's ($logged) and the package's ($(field Version))"
+for lang in en fr; do
+    [ "$lang" = en ] && filter='<summary>' || filter='<summary xml:lang="fr">'
+    summary=$(grep -F "$filter" "$unpacked$metainfo" | sed 's/ *<[^>]*>//g')
+    [ "$lang" = en ] && key=Comment || key='Comment\[fr\]'
+    comment=$(sed -n "s/^$key=//p" "$unpacked/usr/share/applications/zandrel.desktop")
+    [ -n "$summary" ] && [ "$summary" = "$comment" ] && ok "summary ($lang) is the menu entry's comment" ||
+        fail "summary ($lang) '$summary' is not the menu entry's comment '$comment'"
+done
+rm -rf "$unpacked"
 
 # Debian's policy: warnings are shown, errors fail.
 lintian_out=$(lintian --allow-root "$deb" 2>&1)

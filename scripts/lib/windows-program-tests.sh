@@ -9,8 +9,8 @@
 #             French version record, its icon (its sizes, and that it is the
 #             one made from the XPM pixel art) and its manifest; the
 #             stand-in games are 32-bit programs, as the real one is. Leaves
-#             Zandrel-windows.zip (Zandrel.exe and an example Pack.dat) in
-#             the build tree.
+#             Zandrel-windows.zip (Zandrel.exe, LISEZMOI.txt and the
+#             example Pack.dat) in the build tree.
 #   wine 32|64
 #             under Wine, in the build tree's own 32-bit (WINEARCH=win32) or
 #             64-bit (WoW64) prefix, in a virtual display of its own with a
@@ -141,6 +141,10 @@ for dll, name in sorted(reviewed - functions):
     print(f"note: listed in app/win32/imports.txt, imported no more: {dll}!{name}")
 check(not any(s.Name.rstrip(b"\0").startswith(b".debug") for s in pe.sections) and pe.FILE_HEADER.PointerToSymbolTable == 0,
       "stripped")
+# The same bytes from every build: no time of linking in the header, whose
+# checksum then follows from the contents alone.
+check(pe.FILE_HEADER.TimeDateStamp == 0, f"no time stamp in the PE header: {pe.FILE_HEADER.TimeDateStamp}")
+check(header.CheckSum == pe.generate_checksum(), f"the header's checksum is the file's: {header.CheckSum:#x}")
 
 # The French version record.
 strings, translations = {}, []
@@ -192,15 +196,30 @@ check(bool(identity) and b'processorArchitecture="x86"' in identity.group(0), "m
 sys.exit(1 if bad else 0)
 EOF
 rm -f "$ico"
+# No folder of the machine that built it: the sources' and the build's
+# folders are mapped out of every object file.
+for folder in "$root" "$build"; do
+    ! grep -q -a -F "$folder" "$exe" || fail "Zandrel.exe holds the build machine's folder $folder"
+done
 
-# What a player downloads.
-package=$(mktemp -d)
-printf '"Rallye.bfa","Voitures de rallye"\r\n"Anciennes.bfa","Voitures anciennes \xE0 l'"'"'ancienne"\r\n"Ete.bfa","Circuit d'"'"'\xE9t\xE9"\r\n' \
-    >"$package/Pack.dat"
-cp "$exe" "$package/Zandrel.exe"
-rm -f "$build/Zandrel-windows.zip"
-(cd "$package" && zip -q -X "$build/Zandrel-windows.zip" Zandrel.exe Pack.dat) || fail "the zip"
-rm -rf "$package"
+# What a player downloads: the program, the example catalogue and the
+# player's French text, as the zip of a release has them.
+zip="$build/Zandrel-windows.zip"
+if "$root/scripts/lib/windows-zip.sh" "$exe" "$zip"; then
+    listed=$(unzip -Z1 "$zip" | paste -sd " ")
+    [ "$listed" = "Zandrel.exe LISEZMOI.txt Pack.dat" ] && echo "ok   the zip holds $listed" ||
+        fail "the zip holds $listed"
+    unzip -p "$zip" Zandrel.exe | cmp -s - "$exe" || fail "the zip's Zandrel.exe is not the one built"
+    unzip -p "$zip" LISEZMOI.txt | "$python" -c '
+import sys
+data = sys.stdin.buffer.read()
+lines = data[3:].decode("utf-8").split("\r\n")
+sys.exit(0 if data.startswith(b"\xef\xbb\xbf") and lines[-1] == "" and not any("\n" in l or "\r" in l for l in lines) else 1)' &&
+        echo "ok   LISEZMOI.txt is UTF-8 with its mark and CR LF lines, as Notepad reads it" ||
+        fail "LISEZMOI.txt is not UTF-8 with a mark and CR LF lines"
+else
+    fail "the zip"
+fi
 echo "-- $exe and $build/Zandrel-windows.zip"
 finish "Zandrel.exe's file"
 fi

@@ -22,7 +22,7 @@ zandrel_test_packages=(
     wine wine64 wine32:i386
     python3 python3-pefile icoutils zip
     dpkg-dev fakeroot lintian desktop-file-utils
-    xauth x11-utils libglib2.0-bin man-db
+    xauth x11-utils libglib2.0-bin man-db dosfstools bindfs
 )
 
 # Installs what is missing of a list ("run" or "test"; "test" by default);

@@ -12,7 +12,7 @@
 #include "core/PackCatalogue.h"
 #include "core/PackInstallation.h"
 #include "platform/InputFile.h"
-#include "platform/RecordingUiServices.h"
+#include "support/RecordingUiServices.h"
 #include "platform/FileCopy.h"
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 #include "ui/qt/DirectoryListWidget.h"
 #include "ui/qt/PackListModel.h"
 #include "ui/qt/QtForms.h"
+#include "ui/EventTable.h"
 #include "ui/Layout.h"
 
 #include <QApplication>
@@ -66,14 +67,12 @@ FrmZandrelWindow::FrmZandrelWindow(QtForms& forms, std::vector<DriveInfo> drives
         edit->setAcceptDrops(false);
     }
 
-    auto connectButton = [this](const char* name, void (ui::FrmZandrel::*handler)()) {
-        connect(Control<QPushButton>(name), &QPushButton::clicked, this,
-                [this, handler] { forms_.Raise([this, handler] { (forms_.zandrelHandlers().*handler)(); }); });
-    };
-    connectButton("cmdInstall", &ui::FrmZandrel::cmdInstall_Click);
-    connectButton("cmdLaunch", &ui::FrmZandrel::cmdLaunch_Click);
-    connectButton("cmdAide", &ui::FrmZandrel::cmdAide_Click);
-    connectButton("cmdQuit", &ui::FrmZandrel::cmdQuit_Click);
+    for (const auto& binding : ui::kFrmZandrelEvents) {
+        const auto handler = binding.handler;
+        if (binding.event == ui::Event::Click)
+            connect(Control<QPushButton>(std::string(binding.control).c_str()), &QPushButton::clicked, this,
+                    [this, handler] { forms_.Raise([this, handler] { (forms_.zandrelHandlers().*handler)(); }); });
+    }
 }
 
 FrmZandrelWindow::~FrmZandrelWindow()

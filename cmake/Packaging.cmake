@@ -15,10 +15,12 @@ find_program(ZANDREL_GZIP gzip REQUIRED)
 set(zandrel_package_dir ${CMAKE_CURRENT_BINARY_DIR}/package)
 set(zandrel_man ${zandrel_package_dir}/zandrel.1.gz)
 set(zandrel_changelog ${zandrel_package_dir}/changelog.gz)
+# The page names the project's version.
+configure_file(${PROJECT_SOURCE_DIR}/app/qt/zandrel.1 ${zandrel_package_dir}/zandrel.1 @ONLY)
 add_custom_command(OUTPUT ${zandrel_man}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${zandrel_package_dir}
-    COMMAND ${ZANDREL_GZIP} -9nc ${PROJECT_SOURCE_DIR}/app/qt/zandrel.1 > ${zandrel_man}
-    DEPENDS ${PROJECT_SOURCE_DIR}/app/qt/zandrel.1
+    COMMAND ${ZANDREL_GZIP} -9nc ${zandrel_package_dir}/zandrel.1 > ${zandrel_man}
+    DEPENDS ${zandrel_package_dir}/zandrel.1
     COMMENT "Manual page")
 add_custom_command(OUTPUT ${zandrel_changelog}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${zandrel_package_dir}

@@ -67,7 +67,7 @@ const FieldCase kFieldCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Syntax, CatalogueFields, testing::ValuesIn(kFieldCases),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 const FieldCase kEncodingCases[] = {
     {"Windows1252Accents", "\"\xE9t\xE9.bfa\",\"Voitures d'\xE9poque\"", {"\xC3\xA9t\xC3\xA9.bfa", "Voitures d'\xC3\xA9poque"}},
@@ -79,7 +79,7 @@ const FieldCase kEncodingCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Encoding, CatalogueFields, testing::ValuesIn(kEncodingCases),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(CatalogueReader, LineEndClosingTheLastRecordLeavesTheFileAtItsEnd)
 {

@@ -105,7 +105,7 @@ TEST(FileCopyKilled, LeavesTheOldOrTheWholeNewArchiveAndNothingElse)
     ::SetEnvironmentVariableW(kChildJob, std::wstring(job.begin(), job.end()).c_str());
     std::wstring commandLine = L"\"" + ThisProgram() + L"\" --gtest_filter=FileCopyKilled.ChildCopy";
     int sawOld = 0, sawNew = 0;
-    for (const DWORD delayMs : {0, 5, 20, 50, 100, 200, 400, 800}) {
+    for (const DWORD delayMs : {0u, 5u, 20u, 50u, 100u, 200u, 400u, 800u}) {
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES; // the child's output would only clutter the log

@@ -118,7 +118,7 @@ const ActivationCase kActivationCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Launch, LaunchActivation, testing::ValuesIn(kActivationCases),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace zandrel

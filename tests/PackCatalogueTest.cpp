@@ -85,7 +85,7 @@ const LoadCase kLoadCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, LoadPackListCases, testing::ValuesIn(kLoadCases),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 class LoadFromSpecialFile : public testing::TestWithParam<test::SpecialFile> {};
 
@@ -113,7 +113,7 @@ TEST_P(LoadFromSpecialFile, IsRefusedAtOnceWithTheCatalogueMessage)
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, LoadFromSpecialFile,
     testing::Values(test::SpecialFile::NamedPipe, test::SpecialFile::LinkToEndlessDevice, test::SpecialFile::LinkToFolder),
-    [](const auto& info) { return std::string(test::SpecialFileName(info.param)); });
+    [](const auto& row) { return std::string(test::SpecialFileName(row.param)); });
 
 TEST(LoadPackList, AppendsAfterTheEntriesAlreadyThereAndKeepsTheLastRecord)
 {

@@ -118,7 +118,7 @@ const SilentCase kSilentCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Install, InstallPackSilent, testing::ValuesIn(kSilentCases),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct FailureCase {
     const char* name;
@@ -162,7 +162,7 @@ const FailureCase kFailureCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Install, InstallPackFailure, testing::ValuesIn(kFailureCases),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 class InstallFromSpecialFile : public InstallPackTest, public testing::WithParamInterface<test::SpecialFile> {};
 
@@ -195,7 +195,7 @@ TEST_P(InstallFromSpecialFile, IsRefusedAtOnceAndLeavesTheFolderAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(Install, InstallFromSpecialFile,
     testing::Values(test::SpecialFile::NamedPipe, test::SpecialFile::LinkToEndlessDevice, test::SpecialFile::LinkToFolder),
-    [](const auto& info) { return std::string(test::SpecialFileName(info.param)); });
+    [](const auto& row) { return std::string(test::SpecialFileName(row.param)); });
 
 TEST_F(InstallPackTest, ReadOnlyMainCarStaysAsItWas)
 {

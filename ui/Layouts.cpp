@@ -72,7 +72,7 @@ const FormLayout& frmHelpLayout()
 const FormLayout& frmAboutLayout()
 {
     static const ControlLayout controls[] = {
-        {.name = "lblTitle", .kind = K::Label, .text = "Toca 2 Zandrel v1.0", .left = 60, .top = 0, .width = 3465, .height = 345, .tabIndex = 2, .font = kTitleFont, .foreColour = Rgb{0, 0, 128}, .autoSize = true},
+        {.name = "lblTitle", .kind = K::Label, .text = "Toca 2 Zandrel v" ZANDREL_VERSION, .left = 60, .top = 0, .width = 3465, .height = 345, .tabIndex = 2, .font = kTitleFont, .foreColour = Rgb{0, 0, 128}, .autoSize = true},
         {.name = "lblCopyright", .kind = K::Label, .text = "TOCA 2 © Codemasters", .left = 60, .top = 420, .width = 1710, .height = 195, .tabIndex = 3, .autoSize = true},
         {.name = "lblDescription", .kind = K::Label, .text = AuthorLine(), .left = 60, .top = 660, .width = 2625, .height = 450, .tabIndex = 1, .font = kDialogFontBold, .foreColour = Rgb{0, 0, 0}, .wordWrap = true},
         {.name = "cmdOK", .kind = K::CommandButton, .text = "Quitter", .left = 2100, .top = 900, .width = 1440, .height = 345, .tabIndex = 0, .isDefault = true, .isCancel = true, .enabled = false},

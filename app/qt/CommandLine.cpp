@@ -118,7 +118,7 @@ std::string UsageText()
 
 std::string VersionText()
 {
-    return "Zandrel 1.0";
+    return "Zandrel " ZANDREL_VERSION;
 }
 
 std::string WorkingFolder()

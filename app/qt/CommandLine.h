@@ -36,7 +36,7 @@ Command ParseCommandLine(const std::vector<std::string>& arguments);
 // The French usage text, ending with a newline.
 std::string UsageText();
 
-// "Zandrel 1.0"
+// "Zandrel" and the project's version, as in "Zandrel 1.0".
 std::string VersionText();
 
 // A start that cannot go on: a French message for standard error, and the

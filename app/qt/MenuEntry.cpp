@@ -41,7 +41,8 @@ void CheckNameable(const std::string& folder)
     if (!IsUtf8(folder))
         throw StartError("zandrel : le nom du dossier « " + folder +
                 " » n'est pas de l'UTF-8 : une entrée de menu ne peut pas le contenir", 1);
-    for (const unsigned char c : folder) {
+    for (const char byte : folder) {
+        const auto c = static_cast<unsigned char>(byte);
         if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F)
             throw StartError("zandrel : le nom du dossier « " + folder +
                     " » contient un caractère de contrôle : une entrée de menu ne peut pas le contenir", 1);

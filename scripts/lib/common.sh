@@ -31,7 +31,7 @@ zandrel_test_packages=(
     wine wine64 wine32:i386
     python3 python3-pefile icoutils zip unzip
     dpkg-dev file fakeroot lintian desktop-file-utils
-    xauth libglib2.0-bin man-db
+    xauth libglib2.0-bin man-db dosfstools bindfs
     git reuse appstream
 )
 # Installed without what they recommend: for diffoscope, that is a tool for

@@ -117,7 +117,7 @@ if dpkg-query -W -f='${Status}' zandrel 2>/dev/null | grep -q 'install ok instal
 elif [ -n "$sudo" ] && ! sudo -n true 2>/dev/null; then
     echo "skipped: installing the package needs root"
 else
-    if (cd "$(dirname "$deb")" && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "./$(basename "$deb")" >"$build/apt-install.log" 2>&1); then
+    if (cd "$(dirname "$deb")" && DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -q "./$(basename "$deb")" >"$build/apt-install.log" 2>&1); then
         ok "apt-get install ./$(basename "$deb")"
         version=$(/usr/bin/zandrel --version 2>&1)
         [ "$version" = "Zandrel 1.0" ] && ok "installed zandrel --version: $version" || fail "installed zandrel --version: $version"
@@ -125,9 +125,9 @@ else
         man -w zandrel >/dev/null 2>&1 && ok "man zandrel" || fail "man zandrel finds no page"
         # With no configuration files, removing leaves nothing to purge and
         # dpkg forgets the package at once; purge whatever it still knows.
-        if DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -q zandrel >"$build/apt-remove.log" 2>&1 &&
+        if DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 remove -y -q zandrel >"$build/apt-remove.log" 2>&1 &&
             { ! dpkg-query -W zandrel >/dev/null 2>&1 ||
-                DEBIAN_FRONTEND=noninteractive $sudo apt-get purge -y -q zandrel >>"$build/apt-remove.log" 2>&1; }; then
+                DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 purge -y -q zandrel >>"$build/apt-remove.log" 2>&1; }; then
             ok "removed (apt-get remove, then purge)"
         else
             fail "apt-get remove/purge (see $build/apt-remove.log)"

@@ -27,7 +27,7 @@ std::string Pattern(std::size_t size, char seed)
 {
     std::string s(size, '\0');
     for (std::size_t i = 0; i < size; ++i)
-        s[i] = static_cast<char>(seed + (i * 7919) % 251);
+        s[i] = static_cast<char>(static_cast<std::size_t>(seed) + (i * 7919) % 251);
     return s;
 }
 

@@ -44,7 +44,7 @@ const ResolveCase kResolveCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, ResolvePathCases, testing::ValuesIn(kResolveCases),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ResolvePath, RelativeNamesAreFoundInTheWorkingDirectory)
 {

@@ -181,7 +181,7 @@ const PrefixCase kPrefixCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Shell, ShellWinePrefix, testing::ValuesIn(kPrefixCases),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct StartFailure {
     const char* name;
@@ -223,7 +223,7 @@ const StartFailure kStartFailures[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Shell, ShellFailures, testing::ValuesIn(kStartFailures),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace zandrel

@@ -4,6 +4,7 @@
 // Window activation on a real X11 display (a virtual one): a started
 // program's window is found by its process id and activated; a task that
 // has no window raises error 5.
+#include "MissingTool.h"
 #include "platform/RuntimeError.h"
 #include "platform/Shell.h"
 #include "ui/qt/QtUiServices.h"
@@ -84,7 +85,7 @@ private slots:
     void initTestCase()
     {
         if (QGuiApplication::platformName() != "xcb")
-            QSKIP("needs an X11 display");
+            ZANDREL_MISSING_TOOL("needs an X11 display");
         QVERIFY2(WindowManagerAnnounced(), "no window manager on the display: run under with-window-manager.sh");
     }
 

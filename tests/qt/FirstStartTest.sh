@@ -10,8 +10,13 @@
 set -u
 zandrel=$1
 scratch=$2
+# A missing tool skips the test, but fails it where every tool must be
+# there (the CI).
 for tool in openbox xdotool; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is needed"; exit 0; }
+    command -v "$tool" >/dev/null && continue
+    [ "${ZANDREL_REQUIRE_TOOLS:-0}" = 1 ] && { echo "FAILED: $tool is needed"; exit 1; }
+    echo "SKIP: $tool is needed"
+    exit 0
 done
 rm -rf "$scratch" && mkdir -p "$scratch/runtime" && chmod 700 "$scratch/runtime"
 export HOME=$scratch/home XDG_DATA_HOME= XDG_RUNTIME_DIR=$scratch/runtime DBUS_SESSION_BUS_ADDRESS=disabled:

@@ -4,6 +4,7 @@
 // "Lancer le jeu" with a 32-bit Windows game installed in a 32-bit Wine
 // prefix: the game runs in its own prefix when WINEPREFIX is unset, and in
 // the user's when it is set. Real Wine, real prefixes made here; slow.
+#include "MissingTool.h"
 #include "QtTestSupport.h"
 
 #include "ui/qt/FrmZandrelWindow.h"
@@ -106,10 +107,10 @@ private slots:
     void initTestCase()
     {
         if (QStringLiteral(ZANDREL_PREFIX_GAME).isEmpty())
-            QSKIP("the 32-bit stand-in game needs the i686 mingw-w64 compiler (g++-mingw-w64-i686-posix)");
+            ZANDREL_MISSING_TOOL("the 32-bit stand-in game needs the i686 mingw-w64 compiler (g++-mingw-w64-i686-posix)");
         wine_ = QStandardPaths::findExecutable("wine");
         if (wine_.isEmpty())
-            QSKIP("Wine is not installed (wine, wine32:i386)");
+            ZANDREL_MISSING_TOOL("Wine is not installed (wine, wine32:i386)");
         root_ = QFileInfo(scratch_.path()).canonicalFilePath();
         // Nothing may reach the real ~/.wine, and a launch that wrongly used
         // it shows as a prefix made here.

@@ -132,8 +132,8 @@ private slots:
 
         // Place and size, in pixels at 96 dpi.
         const QRect declared = GeometryOf(c);
-        QCOMPARE(declared, QRect(std::lround(c.left / 15.0), std::lround(c.top / 15.0), std::lround(c.width / 15.0),
-                                 std::lround(c.height / 15.0)));
+        QCOMPARE(declared, QRect(static_cast<int>(std::lround(c.left / 15.0)), static_cast<int>(std::lround(c.top / 15.0)),
+                                 static_cast<int>(std::lround(c.width / 15.0)), static_cast<int>(std::lround(c.height / 15.0))));
         if (c.autoSize) {
             QCOMPARE(widget->pos(), declared.topLeft());
             const QFontMetrics metrics(widget->font());

@@ -4,6 +4,7 @@
 // The per-game menu entries against folders with awkward names: each entry
 // is valid for desktop-file-validate, and GLib's own launcher (gio launch)
 // starts the program in exactly that folder with exactly that argument.
+#include "MissingTool.h"
 #include "app/qt/CommandLine.h"
 #include "app/qt/MenuEntry.h"
 
@@ -99,7 +100,7 @@ private slots:
     {
         QFETCH(QByteArray, name);
         if (QStringLiteral(ZANDREL_GIO).isEmpty() || QStringLiteral(ZANDREL_DESKTOP_FILE_VALIDATE).isEmpty())
-            QSKIP("gio (libglib2.0-bin) and desktop-file-validate (desktop-file-utils) are needed");
+            ZANDREL_MISSING_TOOL("gio (libglib2.0-bin) and desktop-file-validate (desktop-file-utils) are needed");
         QTemporaryDir scratch;
         const QByteArray base = QFile::encodeName(QFileInfo(scratch.path()).canonicalFilePath());
         const QByteArray folder = base + "/" + name;

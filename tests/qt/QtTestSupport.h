@@ -6,7 +6,7 @@
 // What the window tests share: a program end that a test can see, boxes
 // answered as a user would, and a scratch folder as working directory.
 
-#include "platform/RecordingUiServices.h"
+#include "support/RecordingUiServices.h"
 #include "ui/qt/QtUiServices.h"
 
 #include <QApplication>

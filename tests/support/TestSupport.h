@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/InputFile.h"
-#include "platform/RecordingUiServices.h"
 #include "platform/Runtime.h"
+#include "support/RecordingUiServices.h"
 
 #include <chrono>
 #include <condition_variable>

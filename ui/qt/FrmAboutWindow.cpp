@@ -4,6 +4,7 @@
 #include "ui/qt/FrmAboutWindow.h"
 
 #include "ui/qt/QtForms.h"
+#include "ui/EventTable.h"
 #include "ui/Layout.h"
 
 #include <QCloseEvent>
@@ -16,8 +17,15 @@ FrmAboutWindow::FrmAboutWindow(QtForms& forms)
     , ok_(Control<QPushButton>("cmdOK"))
     , timer_(findChild<QTimer*>(QStringLiteral("Timer1"), Qt::FindDirectChildrenOnly))
 {
-    connect(ok_, &QPushButton::clicked, this, [this] { forms_.Raise([this] { forms_.aboutHandlers().cmdOK_Click(); }); });
-    connect(timer_, &QTimer::timeout, this, [this] { forms_.Raise([this] { forms_.aboutHandlers().Timer1_Timer(); }); });
+    for (const auto& binding : ui::kFrmAboutEvents) {
+        const auto handler = binding.handler;
+        const auto run = [this, handler] { forms_.Raise([this, handler] { (forms_.aboutHandlers().*handler)(); }); };
+        const QString name = QString::fromUtf8(binding.control.data(), static_cast<qsizetype>(binding.control.size()));
+        if (binding.event == ui::Event::Click)
+            connect(findChild<QPushButton*>(name, Qt::FindDirectChildrenOnly), &QPushButton::clicked, this, run);
+        else
+            connect(findChild<QTimer*>(name, Qt::FindDirectChildrenOnly), &QTimer::timeout, this, run);
+    }
     // The count starts with the window.
     timer_->start();
 }

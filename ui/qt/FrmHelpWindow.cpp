@@ -4,6 +4,7 @@
 #include "ui/qt/FrmHelpWindow.h"
 
 #include "ui/qt/QtForms.h"
+#include "ui/EventTable.h"
 #include "ui/Layout.h"
 
 #include <QCloseEvent>
@@ -13,8 +14,12 @@ namespace zandrel::qt {
 FrmHelpWindow::FrmHelpWindow(QtForms& forms)
     : FormWindow(ui::frmHelpLayout(), forms)
 {
-    connect(Control<QPushButton>("cmdOK"), &QPushButton::clicked, this,
-            [this] { forms_.Raise([this] { forms_.helpHandlers().cmdOK_Click(); }); });
+    for (const auto& binding : ui::kFrmHelpEvents) {
+        const auto handler = binding.handler;
+        if (binding.event == ui::Event::Click)
+            connect(Control<QPushButton>(std::string(binding.control).c_str()), &QPushButton::clicked, this,
+                    [this, handler] { forms_.Raise([this, handler] { (forms_.helpHandlers().*handler)(); }); });
+    }
 }
 
 void FrmHelpWindow::closeEvent(QCloseEvent* event)

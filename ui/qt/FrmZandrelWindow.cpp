@@ -6,6 +6,7 @@
 #include "ui/qt/DirectoryListWidget.h"
 #include "ui/qt/PackListModel.h"
 #include "ui/qt/QtForms.h"
+#include "ui/EventTable.h"
 #include "ui/Layout.h"
 
 #include <QApplication>
@@ -66,14 +67,12 @@ FrmZandrelWindow::FrmZandrelWindow(QtForms& forms, std::vector<DriveInfo> drives
         edit->setAcceptDrops(false);
     }
 
-    auto connectButton = [this](const char* name, void (ui::FrmZandrel::*handler)()) {
-        connect(Control<QPushButton>(name), &QPushButton::clicked, this,
-                [this, handler] { forms_.Raise([this, handler] { (forms_.zandrelHandlers().*handler)(); }); });
-    };
-    connectButton("cmdInstall", &ui::FrmZandrel::cmdInstall_Click);
-    connectButton("cmdLaunch", &ui::FrmZandrel::cmdLaunch_Click);
-    connectButton("cmdAide", &ui::FrmZandrel::cmdAide_Click);
-    connectButton("cmdQuit", &ui::FrmZandrel::cmdQuit_Click);
+    for (const auto& binding : ui::kFrmZandrelEvents) {
+        const auto handler = binding.handler;
+        if (binding.event == ui::Event::Click)
+            connect(Control<QPushButton>(std::string(binding.control).c_str()), &QPushButton::clicked, this,
+                    [this, handler] { forms_.Raise([this, handler] { (forms_.zandrelHandlers().*handler)(); }); });
+    }
 }
 
 FrmZandrelWindow::~FrmZandrelWindow()
@@ -117,7 +116,10 @@ void FrmZandrelWindow::closeEvent(QCloseEvent* event)
 }
 
 // Keys that move the focus or press a button, and keys that type nothing,
-// keep their effect; every other key press carries a character.
+// keep their effect; every other key press carries a character, which the
+// key handler lets through or cancels (by setting it to 0; a handler that
+// set another character would have it cancelled as well, as no field here
+// is ever typed into by the program).
 bool FrmZandrelWindow::KeyPress(QKeyEvent* event)
 {
     switch (event->key()) {
@@ -135,27 +137,12 @@ bool FrmZandrelWindow::KeyPress(QKeyEvent* event)
     if (event->matches(QKeySequence::Paste))
         return true;
     const QString text = event->text();
-    if (text.isEmpty() || replaying_)
+    if (text.isEmpty())
         return false;
     std::uint16_t keyAscii = text.at(0).unicode();
     const std::uint16_t typed = keyAscii;
     forms_.Raise([this, &keyAscii] { forms_.zandrelHandlers().cboPack_KeyPress(keyAscii); });
-    if (keyAscii == typed)
-        return false;
-    if (keyAscii != 0) {
-        Type(keyAscii);
-    }
-    return true;
-}
-
-// A character the handler changed is typed in place of the one pressed.
-void FrmZandrelWindow::Type(std::uint16_t character)
-{
-    const QString changed(QChar(static_cast<char16_t>(character)));
-    QKeyEvent replacement(QEvent::KeyPress, 0, Qt::NoModifier, changed);
-    replaying_ = true;
-    QApplication::sendEvent(packCombo_->lineEdit(), &replacement);
-    replaying_ = false;
+    return keyAscii != typed;
 }
 
 bool FrmZandrelWindow::eventFilter(QObject* watched, QEvent* event)
@@ -164,18 +151,19 @@ bool FrmZandrelWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         return KeyPress(static_cast<QKeyEvent*>(event));
     case QEvent::InputMethod: {
-        // Composed characters are typed characters too.
+        // Composed characters are typed characters too: the text goes in
+        // only if the handler lets every one of them through.
         auto* input = static_cast<QInputMethodEvent*>(event);
         if (input->commitString().isEmpty())
             return false;
+        bool cancelled = false;
         for (const QChar c : input->commitString()) {
             std::uint16_t keyAscii = c.unicode();
+            const std::uint16_t typed = keyAscii;
             forms_.Raise([this, &keyAscii] { forms_.zandrelHandlers().cboPack_KeyPress(keyAscii); });
-            if (keyAscii != 0) {
-                Type(keyAscii);
-            }
+            cancelled = cancelled || keyAscii != typed;
         }
-        return true;
+        return cancelled;
     }
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonPress:

@@ -41,7 +41,6 @@ protected:
 private:
     void ShowCurrentDrive();
     bool KeyPress(QKeyEvent* event);
-    void Type(std::uint16_t character);
 
     DriveList drives_;
     DirectoryList directories_;
@@ -49,7 +48,6 @@ private:
     DirectoryListWidget* directoryWidget_;
     QComboBox* packCombo_;
     PackListModel* packs_;
-    bool replaying_ = false;
 };
 
 } // namespace zandrel::qt

@@ -4,6 +4,7 @@
 #include "ui/win32/FrmAboutWindow.h"
 
 #include "ui/win32/Program.h"
+#include "ui/EventTable.h"
 #include "ui/Layout.h"
 
 namespace zandrel::win32 {
@@ -47,14 +48,15 @@ void FrmAboutWindow::OnClose()
 
 void FrmAboutWindow::OnClick(const ui::ControlLayout& button)
 {
-    if (button.name == "cmdOK")
-        program_.Dispatch([&] { program_.frmAboutHandlers.cmdOK_Click(); });
+    if (const auto handler = ui::HandlerOf(ui::kFrmAboutEvents, button.name, ui::Event::Click))
+        program_.Dispatch([&] { (program_.frmAboutHandlers.*handler)(); });
 }
 
 bool FrmAboutWindow::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result)
 {
     if (message == WM_TIMER && wParam == kTimer1) {
-        program_.Dispatch([&] { program_.frmAboutHandlers.Timer1_Timer(); });
+        if (const auto handler = ui::HandlerOf(ui::kFrmAboutEvents, "Timer1", ui::Event::Timer))
+            program_.Dispatch([&] { (program_.frmAboutHandlers.*handler)(); });
         result = 0;
         return true;
     }

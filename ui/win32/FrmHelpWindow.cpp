@@ -4,6 +4,7 @@
 #include "ui/win32/FrmHelpWindow.h"
 
 #include "ui/win32/Program.h"
+#include "ui/EventTable.h"
 #include "ui/Layout.h"
 
 namespace zandrel::win32 {
@@ -22,8 +23,8 @@ void FrmHelpWindow::OnClose()
 
 void FrmHelpWindow::OnClick(const ui::ControlLayout& button)
 {
-    if (button.name == "cmdOK")
-        program_.Dispatch([&] { program_.frmHelpHandlers.cmdOK_Click(); });
+    if (const auto handler = ui::HandlerOf(ui::kFrmHelpEvents, button.name, ui::Event::Click))
+        program_.Dispatch([&] { (program_.frmHelpHandlers.*handler)(); });
 }
 
 } // namespace zandrel::win32

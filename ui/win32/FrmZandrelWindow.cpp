@@ -6,6 +6,7 @@
 #include "platform/Runtime.h"
 #include "ui/win32/Program.h"
 #include "ui/win32/Win32Text.h"
+#include "ui/EventTable.h"
 #include "ui/FrmZandrel.h"
 #include "ui/Layout.h"
 
@@ -311,15 +312,8 @@ void FrmZandrelWindow::OnCommand(int, int code, HWND control)
 
 void FrmZandrelWindow::OnClick(const ControlLayout& button)
 {
-    ui::FrmZandrel& frm = program_.frmZandrelHandlers;
-    if (button.name == "cmdInstall")
-        program_.Dispatch([&] { frm.cmdInstall_Click(); });
-    else if (button.name == "cmdLaunch")
-        program_.Dispatch([&] { frm.cmdLaunch_Click(); });
-    else if (button.name == "cmdAide")
-        program_.Dispatch([&] { frm.cmdAide_Click(); });
-    else if (button.name == "cmdQuit")
-        program_.Dispatch([&] { frm.cmdQuit_Click(); });
+    if (const auto handler = ui::HandlerOf(ui::kFrmZandrelEvents, button.name, ui::Event::Click))
+        program_.Dispatch([&] { (program_.frmZandrelHandlers.*handler)(); });
 }
 
 void FrmZandrelWindow::OnClose()

@@ -442,7 +442,7 @@ LRESULT CALLBACK PackListControl::FieldProc(HWND edit, UINT message, WPARAM wPar
     if (self->FieldMessage(message, wParam, lParam, result))
         return result;
     if (message == WM_CHAR)
-        wParam = result; // the character the handler left
+        wParam = static_cast<WPARAM>(result); // the character the handler left
     return ::DefSubclassProc(edit, message, wParam, lParam);
 }
 

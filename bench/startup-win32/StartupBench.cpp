@@ -150,7 +150,7 @@ int MeasureFill()
                 120, 200, top, nullptr, nullptr, nullptr);
             const double t0 = Now();
             SendMessageW(combo, WM_SETREDRAW, FALSE, 0);
-            SendMessageW(combo, CB_INITSTORAGE, static_cast<WPARAM>(count), static_cast<LPARAM>(count * 24 * sizeof(wchar_t)));
+            SendMessageW(combo, CB_INITSTORAGE, static_cast<WPARAM>(count), static_cast<LPARAM>(count * 24 * static_cast<long>(sizeof(wchar_t))));
             for (const std::wstring& name : names)
                 SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
             SendMessageW(combo, WM_SETREDRAW, TRUE, 0);

@@ -12,7 +12,7 @@
 #include "core/PackCatalogue.h"
 #include "core/PackInstallation.h"
 #include "platform/InputFile.h"
-#include "platform/RecordingUiServices.h"
+#include "support/RecordingUiServices.h"
 #include "platform/FileCopy.h"
 
 #include <algorithm>
@@ -65,7 +65,7 @@ void WriteBigFile(const fs::path& file, std::size_t megabytes, char seed)
     std::ofstream out(file, std::ios::binary);
     std::string block(1 << 20, '\0');
     for (std::size_t i = 0; i < block.size(); ++i)
-        block[i] = static_cast<char>(seed + (i * 131) % 251);
+        block[i] = static_cast<char>(static_cast<std::size_t>(seed) + (i * 131) % 251);
     for (std::size_t m = 0; m < megabytes; ++m) {
         block[m % block.size()] ^= 1; // no two blocks alike
         out.write(block.data(), static_cast<std::streamsize>(block.size()));
@@ -103,7 +103,7 @@ int main(int argc, char** argv)
     fs::current_path(work);
     constexpr int kRecords = 1'000'000;
     WriteCatalogue("Pack.dat", kRecords);
-    std::printf("catalogue: %d records, %.1f MB\n", kRecords, fs::file_size("Pack.dat") / 1e6);
+    std::printf("catalogue: %d records, %.1f MB\n", kRecords, static_cast<double>(fs::file_size("Pack.dat")) / 1e6);
 
     zandrel::RecordingUiServices ui;
     zandrel::InputFile file1;

@@ -65,7 +65,7 @@ Timing Run(const QString& folder)
     qt::FrmZandrelWindow* main = forms.mainWindow();
     WaitFor([&] { return main->windowHandle() && main->windowHandle()->isExposed(); });
     QApplication::processEvents();
-    const double shown = clock.nsecsElapsed() / 1e6;
+    const double shown = static_cast<double>(clock.nsecsElapsed()) / 1e6;
 
     auto* packs = main->Control<QComboBox>("cboPack");
     const auto* model = qobject_cast<const qt::PackListModel*>(packs->model());
@@ -76,7 +76,7 @@ Timing Run(const QString& folder)
     packs->showPopup();
     WaitFor([&] { return packs->view()->isVisible(); });
     QApplication::processEvents();
-    const double dropDown = clock.nsecsElapsed() / 1e6;
+    const double dropDown = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     packs->hidePopup();
     return {shown, dropDown, texts};
 }
@@ -101,7 +101,7 @@ double PeakMiB(const char* self, const QString& folder)
     struct rusage usage {};
     if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
-    return usage.ru_maxrss / 1024.0; // kilobytes on Linux
+    return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
 } // namespace
@@ -126,7 +126,7 @@ int main(int argc, char** argv)
         for (long i = 0; i < records; ++i)
             bytes += "\"pack" + QByteArray::number(i) + ".bfa\",\"Voiture n\xB0 " + QByteArray::number(i) + " \xE9t\xE9\"\r\n";
         file.write(bytes);
-        std::printf("catalogue: %ld records, %.1f MB\n", records, bytes.size() / 1e6);
+        std::printf("catalogue: %ld records, %.1f MB\n", records, static_cast<double>(bytes.size()) / 1e6);
     }
 
     Run(empty.path()); // warms the font and style caches for both

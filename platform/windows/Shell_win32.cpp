@@ -8,7 +8,28 @@
 
 #include <windows.h>
 
+#include <map>
+
 namespace zandrel {
+namespace {
+
+// The processes this program started, held open so that how one ended can
+// still be read once it has gone (its number may be another's by then).
+std::map<TaskId, HANDLE>& StartedTasks()
+{
+    static std::map<TaskId, HANDLE> tasks;
+    return tasks;
+}
+
+void KeepTask(TaskId task, HANDLE process)
+{
+    auto& tasks = StartedTasks();
+    if (const auto old = tasks.find(task); old != tasks.end())
+        ::CloseHandle(old->second);
+    tasks[task] = process;
+}
+
+} // namespace
 
 TaskId Shell(std::string_view program, int windowStyle)
 {
@@ -31,8 +52,20 @@ TaskId Shell(std::string_view program, int windowStyle)
     if (!::CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         throw RuntimeError(windows::ErrorFromLastError(::GetLastError(), errFileNotFound));
     ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    return static_cast<TaskId>(process.dwProcessId);
+    const TaskId task = static_cast<TaskId>(process.dwProcessId);
+    KeepTask(task, process.hProcess);
+    return task;
+}
+
+std::optional<int> TaskExitStatus(TaskId task)
+{
+    const auto& tasks = StartedTasks();
+    const auto found = tasks.find(task);
+    DWORD code = 0;
+    if (found == tasks.end() || ::WaitForSingleObject(found->second, 0) != WAIT_OBJECT_0
+        || !::GetExitCodeProcess(found->second, &code))
+        return std::nullopt;
+    return static_cast<int>(code);
 }
 
 } // namespace zandrel

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Zandrel developers
 // SPDX-License-Identifier: MIT
 
+#include "platform/GamePath.h"
 #include "platform/RuntimeError.h"
 #include "platform/Shell.h"
 #include "support/TestSupport.h"
@@ -50,7 +51,7 @@ TEST(Shell, AWindowsProgramIsStartedThroughWineFromPath)
     test::WriteFile(folder.Path() / "Mon jeu" / "Game" / "toca2.exe", std::string("MZ\x90\0", 4));
     PathVariable path(test::Utf8(folder.Path() / "bin"));
 
-    const TaskId task = Shell(folder.Utf8Path() + "/Mon jeu\\Game\\toca2.exe", vbMinimizedFocus);
+    const TaskId task = Shell(GamePath(folder.Utf8Path() + "/Mon jeu", "\\Game\\toca2.exe"), vbMinimizedFocus);
 
     EXPECT_GT(task, 0);
     EXPECT_EQ(WaitForFile(folder.Path() / "bin" / "args"), folder.Utf8Path() + "/Mon jeu/Game/toca2.exe|");
@@ -140,7 +141,7 @@ TEST_P(ShellWinePrefix, IsTheGameFoldersOwnUnlessOneIsSet)
         preset.replace(0, 1, test::Utf8(root));
     EnvironmentVariable prefix("WINEPREFIX", c.preset ? preset.c_str() : nullptr);
 
-    Shell(test::Utf8(root / c.game) + "\\Game\\toca2.exe", vbMinimizedFocus);
+    Shell(GamePath(test::Utf8(root / c.game), "\\Game\\toca2.exe"), vbMinimizedFocus);
 
     std::string expected = c.expected;
     if (expected.starts_with('@'))

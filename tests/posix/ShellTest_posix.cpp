@@ -184,6 +184,56 @@ const PrefixCase kPrefixCases[] = {
 INSTANTIATE_TEST_SUITE_P(Shell, ShellWinePrefix, testing::ValuesIn(kPrefixCases),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct LocaleCase {
+    const char* name;
+    const char* all;   // LC_ALL, LC_CTYPE and LANG before the start (null: unset)
+    const char* ctype;
+    const char* lang;
+    std::string seen;  // what Wine is given: LC_ALL|LC_CTYPE|LANG
+    friend void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ShellLocale : public testing::TestWithParam<LocaleCase> {};
+
+// Wine reads file names in its locale's character set; the program's are
+// UTF-8. Only when the environment names no UTF-8 locale is the character
+// locale set, and nothing else.
+TEST_P(ShellLocale, WineGetsAUtf8CharacterLocale)
+{
+    const LocaleCase& c = GetParam();
+    test::TemporaryFolder folder;
+    fs::create_directories(folder.Path() / "bin");
+    const fs::path record = folder.Path() / "bin" / "seen";
+    test::WriteFile(folder.Path() / "bin" / "wine",
+        "#!/bin/sh\nprintf '%s|%s|%s' \"${LC_ALL-unset}\" \"${LC_CTYPE-unset}\" \"${LANG-unset}\" > '" + test::Utf8(record)
+            + "'\n");
+    fs::permissions(folder.Path() / "bin" / "wine", fs::perms::owner_all);
+    fs::create_directories(folder.Path() / "Jeu" / "Game");
+    test::WriteFile(folder.Path() / "Jeu" / "Game" / "toca2.exe", std::string("MZ\x90\0", 4));
+    PathVariable path(test::Utf8(folder.Path() / "bin"));
+    EnvironmentVariable all("LC_ALL", c.all);
+    EnvironmentVariable ctype("LC_CTYPE", c.ctype);
+    EnvironmentVariable lang("LANG", c.lang);
+
+    Shell(GamePath(folder.Utf8Path() + "/Jeu", "\\Game\\toca2.exe"), vbMinimizedFocus);
+
+    EXPECT_EQ(WaitForFile(record), c.seen);
+}
+
+const LocaleCase kLocaleCases[] = {
+    {"NoneAtAll", nullptr, nullptr, nullptr, "unset|C.UTF-8|unset"},
+    {"EmptyOnesAreNone", "", "", "", "|C.UTF-8|"},
+    {"LangUtf8", nullptr, nullptr, "C.UTF-8", "unset|unset|C.UTF-8"},
+    {"LangC", nullptr, nullptr, "C", "unset|C.UTF-8|C"},
+    {"LangNotInstalled", nullptr, nullptr, "xx_ZANDREL.UTF-8", "unset|C.UTF-8|xx_ZANDREL.UTF-8"},
+    {"CtypeUtf8OverLangC", nullptr, "C.UTF-8", "POSIX", "unset|C.UTF-8|POSIX"},
+    {"AllCOverridesLangUtf8", "C", nullptr, "C.UTF-8", "C.UTF-8|unset|C.UTF-8"},
+    {"AllUtf8", "C.UTF-8", "C", "C", "C.UTF-8|C|C"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shell, ShellLocale, testing::ValuesIn(kLocaleCases),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct StartFailure {
     const char* name;
     std::string content; // empty: a folder instead of a file

@@ -8,25 +8,38 @@
 
 #include <windows.h>
 
-#include <map>
+#include <utility>
+#include <vector>
 
 namespace zandrel {
 namespace {
 
 // The processes this program started, held open so that how one ended can
 // still be read once it has gone (its number may be another's by then).
-std::map<TaskId, HANDLE>& StartedTasks()
+// A launch ends the program or tells a failure, so the list stays short.
+std::vector<std::pair<TaskId, HANDLE>>& StartedTasks()
 {
-    static std::map<TaskId, HANDLE> tasks;
+    static std::vector<std::pair<TaskId, HANDLE>> tasks;
     return tasks;
+}
+
+HANDLE* FindTask(TaskId task)
+{
+    for (auto& [id, process] : StartedTasks()) {
+        if (id == task)
+            return &process;
+    }
+    return nullptr;
 }
 
 void KeepTask(TaskId task, HANDLE process)
 {
-    auto& tasks = StartedTasks();
-    if (const auto old = tasks.find(task); old != tasks.end())
-        ::CloseHandle(old->second);
-    tasks[task] = process;
+    if (HANDLE* old = FindTask(task)) {
+        ::CloseHandle(*old);
+        *old = process;
+    } else {
+        StartedTasks().emplace_back(task, process);
+    }
 }
 
 } // namespace
@@ -59,11 +72,9 @@ TaskId Shell(std::string_view program, int windowStyle)
 
 std::optional<int> TaskExitStatus(TaskId task)
 {
-    const auto& tasks = StartedTasks();
-    const auto found = tasks.find(task);
+    const HANDLE* process = FindTask(task);
     DWORD code = 0;
-    if (found == tasks.end() || ::WaitForSingleObject(found->second, 0) != WAIT_OBJECT_0
-        || !::GetExitCodeProcess(found->second, &code))
+    if (!process || ::WaitForSingleObject(*process, 0) != WAIT_OBJECT_0 || !::GetExitCodeProcess(*process, &code))
         return std::nullopt;
     return static_cast<int>(code);
 }

@@ -3,6 +3,7 @@
 
 #include "core/GameLaunch.h"
 
+#include "platform/GamePath.h"
 #include "platform/RuntimeError.h"
 #include "platform/Shell.h"
 
@@ -14,9 +15,23 @@ namespace zandrel {
 void LaunchGame(std::string_view gameDirectory, Runtime& rt)
 {
     try {
-        const std::string gamePath = std::string(gameDirectory) + "\\Game\\toca2.exe";
+        const std::string gamePath = GamePath(gameDirectory, "\\Game\\toca2.exe");
         const TaskId task = Shell(gamePath, vbMinimizedFocus);
-        rt.ui.AppActivate(task);
+        try {
+            rt.ui.AppActivate(task);
+        } catch (const RuntimeError& error) {
+            // No window of the game was found. While the activation waited
+            // for one, it also watched for the task's end: a game that has
+            // already ended with a failure status never started (Wine says
+            // "Application could not be started" and ends with 1), and that
+            // is a start failure like a missing file. A game still running,
+            // or one that ended with 0, has started: the program ends, as
+            // it does when the game opens no window. No wait is added here.
+            const std::optional<int> status = error.Number() == errInvalidCall ? TaskExitStatus(task) : std::nullopt;
+            if (status && *status != 0)
+                throw RuntimeError(errPathFileAccess);
+            throw;
+        }
         rt.ui.End();
     } catch (const std::exception&) {
         if (CurrentError().Text() == ErrorText(errInvalidCall))

@@ -6,6 +6,8 @@
 #include "core/PackCatalogue.h"
 #include "core/RecordScan.h"
 #include "platform/FileCopy.h"
+#include "platform/GamePath.h"
+#include "platform/RuntimeError.h"
 
 #include <exception>
 #include <string>
@@ -20,8 +22,7 @@ void InstallPack(std::string_view chosenText, std::string_view gameDirectory, Cu
     }
     try {
         rt.file1.Open(kCatalogueName);
-        const std::string folder = std::string(gameDirectory) + "\\Data\\BFAS\\";
-        const std::string destination = folder + "MainCar7.bfa";
+        const std::string destination = GamePath(gameDirectory, "\\Data\\BFAS\\MainCar7.bfa");
         // Only a matching record's archive name is turned into text.
         RecordScan scan(rt.file1.Reader(), record);
         std::string name;
@@ -31,7 +32,11 @@ void InstallPack(std::string_view chosenText, std::string_view gameDirectory, Cu
             if (name != chosenText)
                 continue;
             scan.UpdateSlot();
-            FileCopy(folder + record.varPackFile, destination);
+            // The catalogue is outside input: a name that could lead out of
+            // the archive folder fails as a copy, before anything is read.
+            if (!IsArchiveName(record.varPackFile))
+                throw RuntimeError(errBadFileNameOrNumber);
+            FileCopy(GamePath(gameDirectory, "\\Data\\BFAS\\" + record.varPackFile), destination);
             rt.ui.MsgBox("Pack " + record.varPackName + " installé", vbOKOnly);
         }
         rt.file1.Close();

@@ -7,7 +7,7 @@
 
 namespace zandrel {
 
-// Copies source over destination, both in the program's Windows form.
+// Copies source over destination, both paths as GamePath makes them.
 // The destination is replaced in one step: it holds either its old content or
 // the whole new one, never a part, whatever happens during the copy (a full
 // disk, an I/O error, the process killed). A destination that does not exist

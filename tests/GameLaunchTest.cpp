@@ -3,6 +3,7 @@
 
 #include "core/GameLaunch.h"
 #include "platform/RuntimeError.h"
+#include "platform/Shell.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,64 @@ const ActivationCase kActivationCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Launch, LaunchActivation, testing::ValuesIn(kActivationCases),
     [](const auto& row) { return std::string(row.param.name); });
+
+struct EndingCase {
+    const char* name;
+    int status;
+    bool ends;
+    friend void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LaunchOfAGameThatEnds : public testing::TestWithParam<EndingCase> {};
+
+// The game ends at once, before any window of it is found: with a failure
+// status it never started, and the user is told; with 0 it ran.
+TEST_P(LaunchOfAGameThatEnds, AtOnceIsAStartFailureUnlessItEndedWithZero)
+{
+    test::TemporaryFolder folder;
+    InstallTestGame(folder.Path() / "Jeu");
+    test::WriteFile(folder.Path() / "Jeu" / "Game" / "exit-status.txt", std::to_string(GetParam().status));
+    test::RecordedRuntime run;
+    std::optional<int> seen;
+    // As the activation does: no window turns up, and it stops waiting once
+    // the task has ended.
+    run.ui.onAppActivate = [&](TaskId task) {
+        for (int i = 0; i < 400 && !(seen = TaskExitStatus(task)); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        throw RuntimeError(errInvalidCall);
+    };
+
+    EXPECT_EQ(Launch(test::Utf8(folder.Path() / "Jeu"), run), GetParam().ends);
+    EXPECT_EQ(seen, std::optional<int>(GetParam().status));
+    EXPECT_EQ(run.ui.boxes, GetParam().ends ? std::vector<Box>{} : std::vector<Box>{kLaunchError});
+    EXPECT_TRUE(WaitForStart(folder.Path() / "Jeu"));
+}
+
+const EndingCase kEndingCases[] = {
+    {"WithStatus3", 3, false},
+    {"WithStatus0", 0, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Launch, LaunchOfAGameThatEnds, testing::ValuesIn(kEndingCases),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A game still running when no window was found has started, whatever it
+// does afterwards.
+TEST(LaunchGame, AGameStillRunningWithoutAWindowEndsTheProgram)
+{
+    test::TemporaryFolder folder;
+    InstallTestGame(folder.Path() / "Jeu");
+    test::RecordedRuntime run;
+    std::optional<int> running;
+    run.ui.onAppActivate = [&](TaskId task) {
+        running = TaskExitStatus(task);
+        throw RuntimeError(errInvalidCall);
+    };
+    EXPECT_TRUE(Launch(test::Utf8(folder.Path() / "Jeu"), run));
+    EXPECT_EQ(running, std::nullopt);
+    EXPECT_TRUE(run.ui.boxes.empty());
+    EXPECT_TRUE(WaitForStart(folder.Path() / "Jeu"));
+}
 
 } // namespace
 } // namespace zandrel

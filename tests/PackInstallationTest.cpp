@@ -158,7 +158,7 @@ const FailureCase kFailureCases[] = {
         {"Rallye.bfa", "P"}},
     {"IncompleteAfterAnotherName", "\"Anciennes.bfa\",\"P\"\r\n\"a.bfa\",\"Q\"\r\n\"Rallye.bfa\"", "P", 1,
         "contenu de Anciennes.bfa", {"Rallye.bfa", "Q"}},
-    {"ArchiveIsAFolder", "\"..\",\"P\"\r\n", "P", 0, "original", {"..", "P"}},
+    {"ArchiveIsAFolder", "\".\",\"P\"\r\n", "P", 0, "original", {".", "P"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Install, InstallPackFailure, testing::ValuesIn(kFailureCases),
@@ -196,6 +196,86 @@ TEST_P(InstallFromSpecialFile, IsRefusedAtOnceAndLeavesTheFolderAsItWas)
 INSTANTIATE_TEST_SUITE_P(Install, InstallFromSpecialFile,
     testing::Values(test::SpecialFile::NamedPipe, test::SpecialFile::LinkToEndlessDevice, test::SpecialFile::LinkToFolder),
     [](const auto& row) { return std::string(test::SpecialFileName(row.param)); });
+
+struct ArchiveNameCase {
+    const char* name;
+    std::string archive;  // as the catalogue writes it
+    std::string installed; // MainCar7.bfa afterwards; "original": refused as a failed copy
+    friend void PrintTo(const ArchiveNameCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// Files both inside the archive folder and all around it, each its own
+// content, so that whatever a name reaches shows in MainCar7.bfa.
+class InstallArchiveName : public InstallPackTest, public testing::WithParamInterface<ArchiveNameCase> {
+protected:
+    InstallArchiveName()
+    {
+        WriteFile(folder.Path() / "x", "dehors: le dossier de travail");
+        WriteFile(Game() / "x", "dehors: le jeu");
+        WriteFile(Game() / "Data" / "x", "dehors: Data");
+        WriteFile(Bfas() / "x", "dedans: x");
+        WriteFile(Bfas() / "..x", "dedans: ..x");
+        fs::create_directories(Bfas() / "sub");
+        WriteFile(Bfas() / "sub" / "x", "dedans: sub");
+        fs::create_directories(Bfas() / "a"); // so that a\.. leads somewhere on Linux too
+    }
+};
+
+// A catalogue names files of Data\BFAS and of its folders, and nothing else:
+// whatever the name, nothing outside Data\BFAS is read into MainCar7.bfa.
+TEST_P(InstallArchiveName, StaysInsideTheArchiveFolder)
+{
+    const ArchiveNameCase& c = GetParam();
+    Catalogue("\"" + c.archive + "\",\"P\"\r\n");
+
+    Install("P");
+
+    const bool refused = c.installed == "original";
+    EXPECT_EQ(run.ui.boxes, std::vector<Box>{refused ? kCopyError : Installed("P")});
+    EXPECT_EQ(ReadFile(MainCar()), c.installed);
+    EXPECT_EQ(record.varPackFile, c.archive);
+    EXPECT_FALSE(run.file1.IsOpen());
+}
+
+const ArchiveNameCase kArchiveNameCases[] = {
+    {"ParentOnce", "..\\x", "original"},
+    {"ParentThrice", "..\\..\\..\\x", "original"},
+    {"ParentAfterASubfolder", "a\\..\\..\\x", "original"},
+    {"ParentWithSlashes", "sub/../../x", "original"},
+    {"ParentEndingTheName", "sub\\..", "original"},
+    {"ParentWithATrailingBlank", ".. \\x", "original"},
+    {"ThreeDots", "...\\x", "original"},
+    {"CurrentFolder", ".\\x", "dedans: x"},
+    {"DotsStartingAName", "..x", "dedans: ..x"},
+    {"Subfolder", "sub\\x", "dedans: sub"},
+    {"SubfolderInOtherCase", "SUB\\X", "dedans: sub"},
+    {"SubfolderWithASlash", "sub/x", "dedans: sub"},
+    {"DriveRelative", "C:x", "original"},
+    {"DriveAbsolute", "C:\\x", "original"},
+    {"DevicePath", "\\\\?\\C:\\x", "original"},
+    {"DevicePipe", "\\\\.\\pipe\\x", "original"},
+    {"Root", "\\x", "original"},
+    {"RootWithASlash", "/x", "original"},
+    {"DeviceName", "NUL.bfa", "original"},
+    {"DeviceNameInASubfolder", "sub\\com1", "original"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Install, InstallArchiveName, testing::ValuesIn(kArchiveNameCases),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A link the player made in Data\BFAS is theirs to make: it is followed.
+TEST_F(InstallPackTest, APlayersLinkInTheArchiveFolderIsFollowed)
+{
+    WriteFile(folder.Path() / "Ailleurs.bfa", "contenu d'ailleurs");
+    std::error_code error;
+    fs::create_symlink(folder.Path() / "Ailleurs.bfa", Bfas() / "Lien.bfa", error);
+    if (error)
+        GTEST_SKIP() << "no symbolic link here: " << error.message();
+    Catalogue("\"Lien.bfa\",\"Lien\"\r\n");
+    Install("Lien");
+    EXPECT_EQ(run.ui.boxes, std::vector<Box>{Installed("Lien")});
+    EXPECT_EQ(ReadFile(MainCar()), "contenu d'ailleurs");
+}
 
 TEST_F(InstallPackTest, ReadOnlyMainCarStaysAsItWas)
 {

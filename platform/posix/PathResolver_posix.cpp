@@ -61,22 +61,22 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
         && std::equal(wa.begin(), wa.end(), wb.begin(), [](char16_t x, char16_t y) { return FoldCase(x) == FoldCase(y); });
 }
 
-std::string ResolvePath(std::string_view windowsPath)
+std::string ResolvePath(std::string_view path)
 {
-    const bool absolute = !windowsPath.empty() && (windowsPath[0] == '/' || windowsPath[0] == '\\');
+    const bool absolute = !path.empty() && path[0] == '/';
     std::string result(absolute ? 1 : 0, '/');
 
     std::size_t i = 0;
     bool lookUp = true; // once a component is missing, nothing below it exists
-    while (i < windowsPath.size()) {
-        while (i < windowsPath.size() && (windowsPath[i] == '/' || windowsPath[i] == '\\'))
+    while (i < path.size()) {
+        while (i < path.size() && path[i] == '/')
             ++i;
         std::size_t j = i;
-        while (j < windowsPath.size() && windowsPath[j] != '/' && windowsPath[j] != '\\')
+        while (j < path.size() && path[j] != '/')
             ++j;
         if (j == i)
             break;
-        std::string component(windowsPath.substr(i, j - i));
+        std::string component(path.substr(i, j - i));
         const std::string folder = result;
         std::string candidate = folder.empty() ? component
             : folder.back() == '/'             ? folder + component

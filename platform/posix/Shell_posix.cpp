@@ -12,6 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <map>
+#include <mutex>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -91,26 +95,57 @@ std::string WinePrefixOf(const std::string& program)
     return prefix;
 }
 
+// Whether the C library reads the character locale that this environment
+// names (LC_ALL, else LC_CTYPE, else LANG) as UTF-8; an unset or unknown
+// locale is C, whose characters are ASCII.
+bool NamesUtf8Locale()
+{
+    const char* named = nullptr;
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) {
+            named = value;
+            break;
+        }
+    }
+    if (!named)
+        return false;
+    const locale_t locale = ::newlocale(LC_CTYPE_MASK, named, locale_t(0));
+    if (!locale)
+        return false;
+    const bool utf8 = std::strcmp(::nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
+    ::freelocale(locale);
+    return utf8;
+}
+
 // The environment the game starts with: this program's own, plus the game's
 // prefix when none was chosen. Without it Wine would use ~/.wine, where the
 // game is not installed; a prefix the user set is theirs to keep.
+// The program's paths are UTF-8, and Wine reads file names in the character
+// set of the locale it is given: without a UTF-8 one (no LANG at all, or C)
+// it could not open a game folder whose name holds an accent. Only then is
+// the character locale set, to C.UTF-8, and only it: LC_CTYPE, or LC_ALL
+// when that is what overrides it, so that the language stays the user's.
 class GameEnvironment {
 public:
     explicit GameEnvironment(const std::string& program)
     {
         const char* set = std::getenv("WINEPREFIX");
-        std::string prefix;
-        if (!set || !*set)
-            prefix = WinePrefixOf(program);
-        if (!prefix.empty())
-            variable_ = "WINEPREFIX=" + prefix;
-        for (char** e = environ; *e; ++e) {
-            if (!variable_.empty() && std::strncmp(*e, "WINEPREFIX=", 11) == 0)
-                continue;
-            entries_.push_back(*e);
+        if (!set || !*set) {
+            const std::string prefix = WinePrefixOf(program);
+            if (!prefix.empty())
+                Override("WINEPREFIX", prefix);
         }
-        if (!variable_.empty())
-            entries_.push_back(variable_.data());
+        if (!NamesUtf8Locale()) {
+            const char* all = std::getenv("LC_ALL");
+            Override(all && *all ? "LC_ALL" : "LC_CTYPE", "C.UTF-8");
+        }
+        for (char** e = environ; *e; ++e) {
+            if (!Overridden(*e))
+                entries_.push_back(*e);
+        }
+        for (std::string& variable : variables_)
+            entries_.push_back(variable.data());
         entries_.push_back(nullptr);
     }
     GameEnvironment(const GameEnvironment&) = delete;
@@ -119,9 +154,34 @@ public:
     char** Get() { return entries_.data(); }
 
 private:
-    std::string variable_;
+    void Override(const std::string& name, const std::string& value) { variables_.push_back(name + "=" + value); }
+
+    bool Overridden(const char* entry) const
+    {
+        for (const std::string& variable : variables_) {
+            const std::size_t nameAndEquals = variable.find('=') + 1;
+            if (std::strncmp(entry, variable.c_str(), nameAndEquals) == 0)
+                return true;
+        }
+        return false;
+    }
+
+    std::vector<std::string> variables_;
     std::vector<char*> entries_;
 };
+
+// How the tasks this program started have ended, kept by the threads that
+// wait for them. Never freed: a waiting thread may outlive everything else.
+struct EndedTasks {
+    std::mutex mutex;
+    std::map<TaskId, int> status;
+};
+
+EndedTasks& Ended()
+{
+    static EndedTasks* const ended = new EndedTasks;
+    return *ended;
+}
 
 } // namespace
 
@@ -168,14 +228,37 @@ TaskId Shell(std::string_view program, int /*windowStyle*/)
     if (rc != 0)
         throw RuntimeError(posix::ErrorFromErrno(rc, errFileNotFound));
 
+    {
+        // A number that an earlier task had is this task's now.
+        EndedTasks& ended = Ended();
+        const std::lock_guard lock(ended.mutex);
+        ended.status.erase(pid);
+    }
     // Nobody waits for the game, but its exit must not leave a zombie behind
-    // while this program keeps running.
+    // while this program keeps running, and the launch asks how it ended.
     std::thread([pid] {
-        int status;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        int status = 0;
+        pid_t waited;
+        while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }
+        if (waited != pid)
+            return;
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 1;
+        EndedTasks& ended = Ended();
+        const std::lock_guard lock(ended.mutex);
+        ended.status[pid] = code;
     }).detach();
     return pid;
+}
+
+std::optional<int> TaskExitStatus(TaskId task)
+{
+    EndedTasks& ended = Ended();
+    const std::lock_guard lock(ended.mutex);
+    const auto found = ended.status.find(task);
+    if (found == ended.status.end())
+        return std::nullopt;
+    return found->second;
 }
 
 } // namespace zandrel

@@ -8,7 +8,41 @@
 
 #include <windows.h>
 
+#include <utility>
+#include <vector>
+
 namespace zandrel {
+namespace {
+
+// The processes this program started, held open so that how one ended can
+// still be read once it has gone (its number may be another's by then).
+// A launch ends the program or tells a failure, so the list stays short.
+std::vector<std::pair<TaskId, HANDLE>>& StartedTasks()
+{
+    static std::vector<std::pair<TaskId, HANDLE>> tasks;
+    return tasks;
+}
+
+HANDLE* FindTask(TaskId task)
+{
+    for (auto& [id, process] : StartedTasks()) {
+        if (id == task)
+            return &process;
+    }
+    return nullptr;
+}
+
+void KeepTask(TaskId task, HANDLE process)
+{
+    if (HANDLE* old = FindTask(task)) {
+        ::CloseHandle(*old);
+        *old = process;
+    } else {
+        StartedTasks().emplace_back(task, process);
+    }
+}
+
+} // namespace
 
 TaskId Shell(std::string_view program, int windowStyle)
 {
@@ -31,8 +65,18 @@ TaskId Shell(std::string_view program, int windowStyle)
     if (!::CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         throw RuntimeError(windows::ErrorFromLastError(::GetLastError(), errFileNotFound));
     ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    return static_cast<TaskId>(process.dwProcessId);
+    const TaskId task = static_cast<TaskId>(process.dwProcessId);
+    KeepTask(task, process.hProcess);
+    return task;
+}
+
+std::optional<int> TaskExitStatus(TaskId task)
+{
+    const HANDLE* process = FindTask(task);
+    DWORD code = 0;
+    if (!process || ::WaitForSingleObject(*process, 0) != WAIT_OBJECT_0 || !::GetExitCodeProcess(*process, &code))
+        return std::nullopt;
+    return static_cast<int>(code);
 }
 
 } // namespace zandrel

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Zandrel developers
 // SPDX-License-Identifier: MIT
 
+#include "platform/GamePath.h"
 #include "platform/RuntimeError.h"
 #include "platform/Shell.h"
 #include "support/TestSupport.h"
@@ -50,7 +51,7 @@ TEST(Shell, AWindowsProgramIsStartedThroughWineFromPath)
     test::WriteFile(folder.Path() / "Mon jeu" / "Game" / "toca2.exe", std::string("MZ\x90\0", 4));
     PathVariable path(test::Utf8(folder.Path() / "bin"));
 
-    const TaskId task = Shell(folder.Utf8Path() + "/Mon jeu\\Game\\toca2.exe", vbMinimizedFocus);
+    const TaskId task = Shell(GamePath(folder.Utf8Path() + "/Mon jeu", "\\Game\\toca2.exe"), vbMinimizedFocus);
 
     EXPECT_GT(task, 0);
     EXPECT_EQ(WaitForFile(folder.Path() / "bin" / "args"), folder.Utf8Path() + "/Mon jeu/Game/toca2.exe|");
@@ -140,7 +141,7 @@ TEST_P(ShellWinePrefix, IsTheGameFoldersOwnUnlessOneIsSet)
         preset.replace(0, 1, test::Utf8(root));
     EnvironmentVariable prefix("WINEPREFIX", c.preset ? preset.c_str() : nullptr);
 
-    Shell(test::Utf8(root / c.game) + "\\Game\\toca2.exe", vbMinimizedFocus);
+    Shell(GamePath(test::Utf8(root / c.game), "\\Game\\toca2.exe"), vbMinimizedFocus);
 
     std::string expected = c.expected;
     if (expected.starts_with('@'))
@@ -181,6 +182,56 @@ const PrefixCase kPrefixCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Shell, ShellWinePrefix, testing::ValuesIn(kPrefixCases),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct LocaleCase {
+    const char* name;
+    const char* all;   // LC_ALL, LC_CTYPE and LANG before the start (null: unset)
+    const char* ctype;
+    const char* lang;
+    std::string seen;  // what Wine is given: LC_ALL|LC_CTYPE|LANG
+    friend void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ShellLocale : public testing::TestWithParam<LocaleCase> {};
+
+// Wine reads file names in its locale's character set; the program's are
+// UTF-8. Only when the environment names no UTF-8 locale is the character
+// locale set, and nothing else.
+TEST_P(ShellLocale, WineGetsAUtf8CharacterLocale)
+{
+    const LocaleCase& c = GetParam();
+    test::TemporaryFolder folder;
+    fs::create_directories(folder.Path() / "bin");
+    const fs::path record = folder.Path() / "bin" / "seen";
+    test::WriteFile(folder.Path() / "bin" / "wine",
+        "#!/bin/sh\nprintf '%s|%s|%s' \"${LC_ALL-unset}\" \"${LC_CTYPE-unset}\" \"${LANG-unset}\" > '" + test::Utf8(record)
+            + "'\n");
+    fs::permissions(folder.Path() / "bin" / "wine", fs::perms::owner_all);
+    fs::create_directories(folder.Path() / "Jeu" / "Game");
+    test::WriteFile(folder.Path() / "Jeu" / "Game" / "toca2.exe", std::string("MZ\x90\0", 4));
+    PathVariable path(test::Utf8(folder.Path() / "bin"));
+    EnvironmentVariable all("LC_ALL", c.all);
+    EnvironmentVariable ctype("LC_CTYPE", c.ctype);
+    EnvironmentVariable lang("LANG", c.lang);
+
+    Shell(GamePath(folder.Utf8Path() + "/Jeu", "\\Game\\toca2.exe"), vbMinimizedFocus);
+
+    EXPECT_EQ(WaitForFile(record), c.seen);
+}
+
+const LocaleCase kLocaleCases[] = {
+    {"NoneAtAll", nullptr, nullptr, nullptr, "unset|C.UTF-8|unset"},
+    {"EmptyOnesAreNone", "", "", "", "|C.UTF-8|"},
+    {"LangUtf8", nullptr, nullptr, "C.UTF-8", "unset|unset|C.UTF-8"},
+    {"LangC", nullptr, nullptr, "C", "unset|C.UTF-8|C"},
+    {"LangNotInstalled", nullptr, nullptr, "xx_ZANDREL.UTF-8", "unset|C.UTF-8|xx_ZANDREL.UTF-8"},
+    {"CtypeUtf8OverLangC", nullptr, "C.UTF-8", "POSIX", "unset|C.UTF-8|POSIX"},
+    {"AllCOverridesLangUtf8", "C", nullptr, "C.UTF-8", "C.UTF-8|unset|C.UTF-8"},
+    {"AllUtf8", "C.UTF-8", "C", "C", "C.UTF-8|C|C"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shell, ShellLocale, testing::ValuesIn(kLocaleCases),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct StartFailure {

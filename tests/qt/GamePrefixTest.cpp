@@ -3,7 +3,9 @@
 
 // "Lancer le jeu" with a 32-bit Windows game installed in a 32-bit Wine
 // prefix: the game runs in its own prefix when WINEPREFIX is unset, and in
-// the user's when it is set. Real Wine, real prefixes made here; slow.
+// the user's when it is set; it starts from an accented folder whatever the
+// locale; a game file Wine cannot start is told. Real Wine, real prefixes
+// made here, on a virtual display where activation looks for windows; slow.
 #include "MissingTool.h"
 #include "QtTestSupport.h"
 
@@ -74,23 +76,42 @@ class GamePrefixTest : public QObject {
         stop.waitForFinished(30000);
     }
 
-    // Presses "Lancer le jeu" in the game folder, as the user would, and
-    // gives back the prefix in which the game wrote its record.
-    QString Launch()
+    struct Outcome {
+        int ends = 0;
+        QStringList boxes;
+    };
+
+    // Presses "Lancer le jeu" in a game folder, as the user would.
+    Outcome Press(const QString& game)
     {
-        QFile::remove(gamePrefix_ + "/" + kRecord);
-        QFile::remove(otherPrefix_ + "/" + kRecord);
         const QString previous = QDir::currentPath();
-        QDir::setCurrent(game_);
+        QDir::setCurrent(game);
         test::EndRecordingUiServices ui;
+        // Wine's first start in a prefix can be slow: the failure told or
+        // not is what is tested here, not how long the activation waits.
+        ui.activationWait = std::chrono::milliseconds(30000);
         test::BoxAnswerer boxes;
         auto forms = std::make_unique<QtForms>(ui, std::vector<DriveInfo>{DriveInfo{"/", "/"}});
         forms->Start();
         boxes.boxes.clear(); // no Pack.dat here: the load's box is not this test's business
         QTest::mouseClick(forms->mainWindow()->Control<QPushButton>("cmdLaunch"), Qt::LeftButton);
         QDir::setCurrent(previous);
-        if (ui.ends != 1 || !boxes.boxes.empty()) {
-            qWarning("the launch did not end the program (%d ends, %d boxes)", ui.ends, int(boxes.boxes.size()));
+        Outcome outcome{ui.ends, {}};
+        for (const auto& box : boxes.boxes)
+            outcome.boxes << box.text;
+        return outcome;
+    }
+
+    // Launches the game of a folder and gives back the prefix in which the
+    // game wrote its record.
+    QString Launch(const QString& game)
+    {
+        QFile::remove(gamePrefix_ + "/" + kRecord);
+        QFile::remove(otherPrefix_ + "/" + kRecord);
+        const Outcome outcome = Press(game);
+        if (outcome.ends != 1 || !outcome.boxes.empty()) {
+            qWarning("the launch did not end the program (%d ends, boxes: %s)", outcome.ends,
+                qPrintable(outcome.boxes.join(", ")));
             return QString();
         }
         for (int i = 0; i < 1200; ++i) {
@@ -102,6 +123,7 @@ class GamePrefixTest : public QObject {
         }
         return QString();
     }
+    QString Launch() { return Launch(game_); }
 
 private slots:
     void initTestCase()
@@ -154,6 +176,47 @@ private slots:
         QVERIFY2(!ReadAll(otherPrefix_ + "/" + kRecord).startsWith("C:"), ReadAll(otherPrefix_ + "/" + kRecord).constData());
         QVERIFY(ReadAll(otherPrefix_ + "/" + kRecord).endsWith("|32"));
         qunsetenv("WINEPREFIX");
+    }
+
+    // A game file that Wine cannot start: Wine says "Application could not be
+    // started" and ends with 1 before any window is up. That is told, and
+    // the program stays.
+    void aGameThatIsNoProgramIsAStartFailure()
+    {
+        if (QGuiApplication::platformName() != "xcb")
+            QSKIP("the activation watches the game only on an X11 display");
+        const QString game = gamePrefix_ + "/drive_c/Jeux/Pas un jeu";
+        QVERIFY(QDir().mkpath(game + "/Game"));
+        QFile file(game + "/Game/toca2.exe");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("MZ, rien d'un programme");
+        file.close();
+        const Outcome outcome = Press(game);
+        QCOMPARE(outcome.ends, 0);
+        QCOMPARE(outcome.boxes, QStringList{"Répertoire mal choisi ou fichier absent"});
+    }
+
+    // With no locale at all, Wine would read the folder's accented name in
+    // ASCII: the game would start from a path that does not exist.
+    void anAccentedFolderStartsWithoutALocale()
+    {
+        const QByteArray names[] = {"LANG", "LC_ALL", "LC_CTYPE"};
+        QByteArray kept[3];
+        for (int i = 0; i < 3; ++i) {
+            kept[i] = qgetenv(names[i].constData());
+            qunsetenv(names[i].constData());
+        }
+        const QString game = gamePrefix_ + "/drive_c/Jeux/Été à Brands Hatch";
+        QVERIFY(QDir().mkpath(game + "/Game"));
+        QVERIFY(QFile::copy(QStringLiteral(ZANDREL_PREFIX_GAME), game + "/Game/toca2.exe"));
+        const QString prefix = Launch(game);
+        for (int i = 0; i < 3; ++i) {
+            if (!kept[i].isNull())
+                qputenv(names[i].constData(), kept[i]);
+        }
+        QCOMPARE(prefix, gamePrefix_);
+        QCOMPARE(QString::fromUtf8(ReadAll(gamePrefix_ + "/" + kRecord)),
+            QString("C:\\Jeux\\Été à Brands Hatch\\Game\\toca2.exe|32"));
     }
 };
 

@@ -3,7 +3,9 @@
 
 // A stand-in for the game: it notes how it was started beside its own file,
 // so a test can tell that the whole path was run as one program with no
-// arguments, then stays up a moment as a game would.
+// arguments, then stays up a moment as a game would. With a file
+// "exit-status.txt" beside it, it ends at once with the status written there,
+// as a game that fails to start does.
 #include "support/TestSupport.h"
 
 #include <chrono>
@@ -19,6 +21,9 @@ int main(int argc, char**)
         out << "arguments " << (argc - 1) << '\n';
     }
     fs::rename(folder / "started.txt.part", folder / "started.txt");
+    int status = 0;
+    if (std::ifstream(folder / "exit-status.txt") >> status)
+        return status;
     std::this_thread::sleep_for(std::chrono::seconds(2));
     return 0;
 }

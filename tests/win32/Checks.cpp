@@ -832,30 +832,51 @@ void Launch()
         PostMessageW(gameWindow, WM_CLOSE, 0, 0);
 }
 
+// A game that opens no window: still running or ended with 0 when no window
+// is found, it has started, and the program ends silently; ended at once
+// with a failure status, it never started, and the launch's box says so.
 void LaunchWithoutWindow()
 {
-    Begin("a game that opens no window: the program ends all the same, silently");
+    const struct {
+        const char* name;
+        const char* status; // what the stand-in ends with at once; null: it runs a while, then 0
+        bool fails;
+    } cases[] = {{"running a while", nullptr, false}, {"ending at once with 0", "0", false}, {"ending at once with 3", "3", true}};
     const std::wstring windowless = ProgramFolder() + L"\\..\\tests\\zandrel_test_game.exe";
-    if (!Check(Exists(windowless), "the windowless stand-in is built: " + U(windowless)))
-        return;
-    GameFolder game = GameFolder::Make(L"windowless");
-    CopyFileW(windowless.c_str(), (game.path + L"\\Game\\toca2.exe").c_str(), FALSE);
-    Zandrel z(game.path);
-    HWND main = z.WaitVisibleForm(Title(Main()));
-    if (!Check(main != nullptr, "main window shown"))
-        return;
-    ClickButton(MainControl(main, "cmdLaunch"));
-    bool boxSeen = false, exitWindowSeen = false;
-    WaitFor(
-        [&] {
-            boxSeen = boxSeen || z.Box() != nullptr;
-            exitWindowSeen = exitWindowSeen || z.Form(Title(About())) != nullptr;
-            return !z.Running();
-        },
-        10000);
-    Check(z.WaitExit(1000) == 0, "the program ends with exit code 0");
-    Check(!boxSeen && !exitWindowSeen, "with no box and no exit window");
-    Check(WaitFor([&] { return Exists(game.path + L"\\Game\\started.txt"); }, 3000), "the game ran");
+    int round = 0;
+    for (const auto& c : cases) {
+        Begin(std::string("a game that opens no window, ") + c.name + (c.fails ? ": the launch's box, and the program stays"
+                                                                               : ": the program ends all the same, silently"));
+        if (!Check(Exists(windowless), "the windowless stand-in is built: " + U(windowless)))
+            return;
+        GameFolder game = GameFolder::Make(L"windowless" + std::to_wstring(++round));
+        CopyFileW(windowless.c_str(), (game.path + L"\\Game\\toca2.exe").c_str(), FALSE);
+        if (c.status)
+            WriteBytes(game.path + L"\\Game\\exit-status.txt", c.status);
+        Zandrel z(game.path);
+        HWND main = z.WaitVisibleForm(Title(Main()));
+        if (!Check(main != nullptr, "main window shown"))
+            return;
+        ClickButton(MainControl(main, "cmdLaunch"));
+        if (c.fails) {
+            const auto boxes = TakeBoxes(z, 1);
+            Check(boxes.size() == 1 && SameBox(boxes[0], "Répertoire mal choisi ou fichier absent", "Erreur", true),
+                "the start failure is told: " + Describe(boxes));
+            Check(z.Running() && IsWindowVisible(main) && IsWindowEnabled(main), "the main window stays, usable");
+        } else {
+            bool boxSeen = false, exitWindowSeen = false;
+            WaitFor(
+                [&] {
+                    boxSeen = boxSeen || z.Box() != nullptr;
+                    exitWindowSeen = exitWindowSeen || z.Form(Title(About())) != nullptr;
+                    return !z.Running();
+                },
+                10000);
+            Check(z.WaitExit(1000) == 0, "the program ends with exit code 0");
+            Check(!boxSeen && !exitWindowSeen, "with no box and no exit window");
+        }
+        Check(WaitFor([&] { return Exists(game.path + L"\\Game\\started.txt"); }, 3000), "the game ran");
+    }
 }
 
 // Clicks a line of a list box, scrolled into view first.

@@ -4,6 +4,7 @@
 #include "ui/qt/QtUiServices.h"
 
 #include "platform/RuntimeError.h"
+#include "platform/Shell.h"
 #include "ui/qt/ProgramIcon.h"
 
 #include <QAbstractButton>
@@ -120,7 +121,8 @@ void QtUiServices::AppActivate(TaskId task)
     Window window = None;
     for (;;) {
         window = FindTaskWindow(display, task);
-        if (window != None || std::chrono::steady_clock::now() >= deadline)
+        // A task that has ended will never show a window.
+        if (window != None || TaskExitStatus(task) || std::chrono::steady_clock::now() >= deadline)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

@@ -18,8 +18,8 @@ public:
     // Looks for the task's top-level window through _NET_WM_PID and asks the
     // window manager to activate it (_NET_ACTIVE_WINDOW). A program just
     // started needs a moment to map its window, so this waits up to
-    // activationWait for it. Raises error 5 when no window turns up, or when
-    // the display is not X11.
+    // activationWait for it, and no longer once the task has ended. Raises
+    // error 5 when no window turns up, or when the display is not X11.
     void AppActivate(TaskId task) override;
 
     // Exits at once with status 0: no window is closed first, so no unload

@@ -76,7 +76,8 @@ std::optional<QString> ChooseGameFolder(const QStringList& games)
         // The side bar and the question before a folder is taken belong to
         // Qt's own dialog: a desktop's dialog would have neither.
         dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-        QList<QUrl> sideBar = dialog.sidebarUrls();
+        const QList<QUrl> usual = dialog.sidebarUrls();
+        QList<QUrl> sideBar = usual;
         for (const QString& game : games)
             sideBar.push_back(QUrl::fromLocalFile(game));
         dialog.setSidebarUrls(sideBar);
@@ -89,6 +90,9 @@ std::optional<QString> ChooseGameFolder(const QStringList& games)
         }
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             folder = dialog.selectedFiles().front();
+        // Qt keeps the side bar of its dialogs in the user's settings, shared
+        // by every Qt program: the games go with this dialog.
+        dialog.setSidebarUrls(usual);
     }
     if (translated)
         QCoreApplication::removeTranslator(&french);

@@ -164,6 +164,13 @@ public:
         Walk(driveC, limits_.prefixDepth, true, RealPath(driveC));
     }
 
+    // Wine's own Windows folder holds hundreds of folders in every prefix
+    // (winsxs alone), and never a game.
+    static bool SystemFolder(const std::string& parent, const std::string& name, const std::string& prefix)
+    {
+        return !prefix.empty() && SameName(name, "windows") && parent.ends_with("/drive_c");
+    }
+
     // Each prefix among a folder's subfolders (each "NAME/below" when
     // `below` is given), in name order.
     void PrefixesIn(const std::string& folder, const std::string& below = {})
@@ -217,7 +224,7 @@ private:
             return;
         std::vector<std::string> names;
         for (Entry& e : entries) {
-            if (!e.folder || (!hidden && e.name.front() == '.'))
+            if (!e.folder || (!hidden && e.name.front() == '.') || SystemFolder(folder, e.name, prefix))
                 continue;
             if (e.link && !prefix.empty()) {
                 const std::string target = RealPath(folder + "/" + e.name);

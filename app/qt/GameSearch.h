@@ -47,6 +47,9 @@ struct GameSearchLimits {
 // their case, as a file manager sorts them), depth first. A folder that
 // cannot be read is passed over, a link is followed only to a folder not
 // yet seen (so a loop of links ends), and a game folder is not looked into.
+// In a prefix, Wine's own drive_c/windows is passed over, and so are links
+// into the home folder (Wine's, from drive_c/users/NAME), which the home
+// folder's own search names as the player knows them.
 std::vector<std::string> FindGameFolders(const std::string& home, const std::string& winePrefix,
                                          const GameSearchLimits& limits = {});
 

@@ -136,6 +136,13 @@ else
         [ "$(command -v zandrel)" = /usr/bin/zandrel ] && ok "zandrel found on PATH" || fail "zandrel on PATH: $(command -v zandrel)"
         man -w zandrel >/dev/null 2>&1 && ok "man zandrel" || fail "man zandrel finds no page"
         installed_dialog_in_french
+        # A game's entry, written as the menu's "Zandrel" writes it (the
+        # program called by name), is shown only while the program is there.
+        game_entries=$(mktemp -d)
+        mkdir -p "$game_entries/Toca2"
+        game_entry=$(cd "$game_entries/Toca2" && XDG_DATA_HOME=$game_entries/data PATH=/usr/bin:/bin zandrel --add-to-menu 2>&1)
+        grep -qx 'TryExec=zandrel' "$game_entry" 2>/dev/null && ok "a game's entry carries TryExec=zandrel" ||
+            fail "a game's entry: $game_entry"
         # With no configuration files, removing leaves nothing to purge and
         # dpkg forgets the package at once; purge whatever it still knows.
         if DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -q zandrel >"$build/apt-remove.log" 2>&1 &&
@@ -146,6 +153,9 @@ else
             fail "apt-get remove/purge (see $build/apt-remove.log)"
         fi
         dpkg-query -W -f='${Status}' zandrel 2>/dev/null | grep -q installed && fail "dpkg still knows zandrel"
+        PATH=/usr/bin:/bin command -v zandrel >/dev/null && fail "zandrel still on PATH after removal" ||
+            ok "removed, the game's entry is hidden from menus (its TryExec program is gone)"
+        rm -rf "$game_entries"
         left=()
         while read -r file; do
             [ -e "$file" ] && left+=("$file")

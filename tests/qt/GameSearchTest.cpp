@@ -3,8 +3,8 @@
 
 // The search for the game before the first start's dialog, in a home folder
 // laid out as players' tools lay theirs out, with decoys: a prefix without
-// the game, a loop of links, a folder that cannot be read, a game too deep,
-// half a game.
+// the game, a loop of links, links to the home folder and to the whole file
+// system, a folder that cannot be read, a game too deep, half a game.
 #include "app/qt/GameSearch.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +136,7 @@ TEST_F(GameSearchTest, FindsTheGameInEveryUsualPlaceInOrder)
     File(".wine/drive_c/Program Files/Codemasters/Demi/Game/toca2.exe");
     Game(".wine/drive_c/a/b/c/d/Toca2");
     Link(".wine/drive_c/mort", At("nulle part"));
+    Game(".wine/drive_c/windows/Toca2"); // Wine's own folder is passed over
 
     EXPECT_EQ(Found(At("Jeux/prefixe-perso")), (std::vector<std::string>{
         "Jeux/prefixe-perso/drive_c/Toca2",

@@ -3,71 +3,99 @@
 
 #include "app/qt/GameFolderDialog.h"
 
+#include "app/qt/GameSearch.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QLibraryInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTranslator>
+#include <QUrl>
 
 namespace zandrel::start {
 
 namespace {
 
-// The game folders under one prefix's Codemasters folders, in name order.
-QStringList GamesIn(const QString& prefix)
-{
-    QStringList games;
-    const QDir driveC(prefix + QStringLiteral("/drive_c"));
-    // "Program Files", "Program Files (x86)", and whatever case the
-    // installer chose for them.
-    const QStringList programFolders = driveC.entryList(
-        {QStringLiteral("Program Files*")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString& programs : programFolders) {
-        const QDir top(driveC.filePath(programs));
-        for (const QString& publisher : top.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            if (publisher.compare(QStringLiteral("Codemasters"), Qt::CaseInsensitive) != 0)
-                continue;
-            const QDir codemasters(top.filePath(publisher));
-            for (const QString& game : codemasters.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
-                games.push_back(codemasters.filePath(game));
+// The folder dialog, which asks before it takes a folder without the
+// catalogue: answered "choose another", it stays open where it was.
+class GameFolderDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (chosen.size() == 1) {
+            const QString& folder = chosen.front();
+            if (QFileInfo(folder).isDir() && !HoldsCatalogue(QFile::encodeName(folder).toStdString()) &&
+                !GoOnWithoutCatalogue(this, QDir::toNativeSeparators(folder)))
+                return;
         }
+        QFileDialog::accept();
     }
-    return games;
-}
+};
 
 } // namespace
 
-QString UsualGameFolder()
+QStringList FoundGameFolders()
 {
-    QStringList prefixes;
-    const QString set = qEnvironmentVariable("WINEPREFIX");
-    if (!set.isEmpty())
-        prefixes.push_back(set);
-    prefixes.push_back(QDir::homePath() + QStringLiteral("/.wine"));
-    for (const QString& prefix : prefixes) {
-        const QStringList games = GamesIn(prefix);
-        for (const QString& game : games) {
-            if (QFileInfo(game).fileName().startsWith(QStringLiteral("toca"), Qt::CaseInsensitive))
-                return game;
-        }
-        if (!games.isEmpty())
-            return games.front();
-    }
-    return QDir::homePath();
+    QStringList games;
+    const std::string home = QFile::encodeName(QDir::homePath()).toStdString();
+    const std::string prefix = QFile::encodeName(qEnvironmentVariable("WINEPREFIX")).toStdString();
+    for (const std::string& game : FindGameFolders(home, prefix))
+        games.push_back(QFile::decodeName(QByteArray::fromStdString(game)));
+    return games;
 }
 
-std::optional<QString> ChooseGameFolder()
+bool GoOnWithoutCatalogue(QWidget* parent, const QString& folder)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Zandrel"), QString::fromUtf8(kNoCatalogueText).arg(folder),
+                    QMessageBox::NoButton, parent);
+    box.setInformativeText(QString::fromUtf8(kNoCatalogueDetail));
+    QPushButton* another = box.addButton(QString::fromUtf8(kChooseAnother), QMessageBox::RejectRole);
+    box.addButton(QString::fromUtf8(kGoOn), QMessageBox::AcceptRole);
+    // The careful answer is the one a stray Enter or Escape gives.
+    box.setDefaultButton(another);
+    box.setEscapeButton(another);
+    box.exec();
+    return box.clickedButton() && box.clickedButton() != another;
+}
+
+std::optional<QString> ChooseGameFolder(const QStringList& games)
 {
     QTranslator french;
     const bool translated =
         french.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
         QCoreApplication::installTranslator(&french);
-    const QString folder = QFileDialog::getExistingDirectory(
-        nullptr, QString::fromUtf8(kChooseFolderTitle), UsualGameFolder(), QFileDialog::ShowDirsOnly);
+    std::optional<QString> folder;
+    {
+        GameFolderDialog dialog(nullptr, QString::fromUtf8(kChooseFolderTitle));
+        dialog.setFileMode(QFileDialog::Directory);
+        // The side bar and the question before a folder is taken belong to
+        // Qt's own dialog: a desktop's dialog would have neither.
+        dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        const QList<QUrl> usual = dialog.sidebarUrls();
+        QList<QUrl> sideBar = usual;
+        for (const QString& game : games)
+            sideBar.push_back(QUrl::fromLocalFile(game));
+        dialog.setSidebarUrls(sideBar);
+        if (games.isEmpty()) {
+            dialog.setDirectory(QDir::homePath());
+        } else {
+            // Shown among its neighbours, selected: Choisir takes it.
+            dialog.setDirectory(QFileInfo(games.front()).absolutePath());
+            dialog.selectFile(games.front());
+        }
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            folder = dialog.selectedFiles().front();
+        // Qt keeps the side bar of its dialogs in the user's settings, shared
+        // by every Qt program: the games go with this dialog.
+        dialog.setSidebarUrls(usual);
+    }
     if (translated)
         QCoreApplication::removeTranslator(&french);
-    if (folder.isEmpty())
-        return std::nullopt;
     return folder;
 }
 

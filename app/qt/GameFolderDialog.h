@@ -7,22 +7,40 @@
 // the game's folder once, and gets a menu entry for it.
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
+class QWidget;
+
 namespace zandrel::start {
 
-// Where the dialog opens: the first game under Codemasters in the Wine
-// prefix ($WINEPREFIX, else ~/.wine), drive_c/Program Files*/Codemasters/*,
-// a "Toca" one first; the home folder when there is none.
-QString UsualGameFolder();
+// The game folders of this user's Wine prefixes and game folders (see
+// FindGameFolders), for $WINEPREFIX and the home folder.
+QStringList FoundGameFolders();
 
 // The title of the folder dialog.
 inline constexpr const char* kChooseFolderTitle = "Choisir le dossier du jeu";
 
 // Asks for the game folder, in French down to the dialog's buttons (Qt's own
 // translations, for the dialog's life only: the windows that follow are the
-// same as on any other start). Empty when the player cancels.
-std::optional<QString> ChooseGameFolder();
+// same as on any other start). The dialog opens on the first of `games`,
+// selected, and lists them all in its side bar; with none it opens on the
+// home folder. A folder without Pack.dat is not taken at once: the player is
+// asked whether to choose another or go on with it. Empty when the player
+// cancels.
+std::optional<QString> ChooseGameFolder(const QStringList& games);
+
+// The question asked about a folder without Pack.dat, over `parent`: true
+// to go on with it, false to choose another.
+bool GoOnWithoutCatalogue(QWidget* parent, const QString& folder);
+
+// The texts of that question.
+inline constexpr const char* kNoCatalogueText = "Le dossier « %1 » ne contient pas Pack.dat, le catalogue des "
+                                                "packs de voitures : ce n'est sans doute pas le dossier du jeu.";
+inline constexpr const char* kNoCatalogueDetail =
+    "Le dossier du jeu est celui qui contient Pack.dat, avec ses dossiers Game et Data.";
+inline constexpr const char* kChooseAnother = "Choisir un &autre dossier";
+inline constexpr const char* kGoOn = "&Continuer avec ce dossier";
 
 } // namespace zandrel::start

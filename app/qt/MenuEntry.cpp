@@ -4,6 +4,7 @@
 #include "app/qt/MenuEntry.h"
 
 #include "app/qt/CommandLine.h"
+#include "app/qt/GameSearch.h"
 
 #include <QCryptographicHash>
 #include <QString>
@@ -11,7 +12,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +65,37 @@ void MakeFolders(const std::string& folder)
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         throw StartError("zandrel : impossible de créer le dossier « " + folder + " » : " +
                 Reason(errno), 1);
+}
+
+std::string ParentFolder(const std::string& folder)
+{
+    const auto slash = folder.find_last_of('/');
+    return slash == std::string::npos || slash == 0 ? std::string("/") : folder.substr(0, slash);
+}
+
+// The titles of this program's other entries, as written (escaped).
+std::set<std::string> OtherTitles(const std::string& ownEntry)
+{
+    std::set<std::string> titles;
+    const std::string folder = ApplicationsFolder();
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return titles;
+    while (const dirent* d = ::readdir(dir)) {
+        const std::string name = d->d_name;
+        const std::string path = folder + "/" + name;
+        if (!name.starts_with("zandrel-") || !name.ends_with(".desktop") || path == ownEntry)
+            continue;
+        std::ifstream entry(path);
+        for (std::string line; std::getline(entry, line);) {
+            if (line.starts_with("Name=")) {
+                titles.insert(line.substr(5));
+                break;
+            }
+        }
+    }
+    ::closedir(dir);
+    return titles;
 }
 
 } // namespace
@@ -124,9 +159,25 @@ std::string QuoteExecArgument(const std::string& argument)
     return out;
 }
 
-std::string MenuEntryText(const std::string& gameFolder, const std::string& program)
+std::string MenuEntryTitle(const std::string& gameFolder)
 {
-    const std::string name = EscapeString("Zandrel (" + FolderName(gameFolder) + ")");
+    const std::set<std::string> others = OtherTitles(MenuEntryPath(gameFolder));
+    const std::string name = FolderName(gameFolder);
+    const std::string plain = "Zandrel (" + name + ")";
+    if (!others.contains(EscapeString(plain)))
+        return plain;
+    std::string place = WinePrefixOf(gameFolder);
+    if (place.empty() || place == gameFolder)
+        place = ParentFolder(gameFolder);
+    const std::string qualified = "Zandrel (" + name + ", " + FolderName(place) + ")";
+    if (!others.contains(EscapeString(qualified)))
+        return qualified;
+    return "Zandrel (" + name + ", " + ParentFolder(gameFolder) + ")";
+}
+
+std::string MenuEntryText(const std::string& gameFolder, const std::string& program, const std::string& title)
+{
+    const std::string name = EscapeString(title);
     const std::string folder = EscapeString(gameFolder);
     return "[Desktop Entry]\n"
            "Type=Application\n"
@@ -137,6 +188,7 @@ std::string MenuEntryText(const std::string& gameFolder, const std::string& prog
            "GenericName[fr]=Installateur de packs de voitures pour TOCA 2\n"
            "Comment=Install a car pack into the game in " + folder + ", then start it\n"
            "Comment[fr]=Installer un pack de voitures dans le jeu de " + folder + ", puis le lancer\n"
+           "TryExec=" + EscapeString(program) + "\n"
            "Exec=" + EscapeString(QuoteExecArgument(program) + " " + QuoteExecArgument(gameFolder)) + "\n"
            "Path=" + folder + "\n"
            "Icon=zandrel\n"
@@ -153,7 +205,7 @@ std::string AddToMenu(const std::string& gameFolder, const std::string& program)
     // Written aside, made durable and renamed over the old entry, so a menu
     // that reads it meanwhile sees the old entry or the new one, never half
     // of one.
-    const std::string text = MenuEntryText(gameFolder, program);
+    const std::string text = MenuEntryText(gameFolder, program, MenuEntryTitle(gameFolder));
     const std::string aside = path + ".new";
     const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     int err = fd < 0 ? errno : 0;

@@ -18,9 +18,18 @@ std::string ApplicationsFolder();
 // folder, so the same folder always comes back to the same entry.
 std::string MenuEntryPath(const std::string& gameFolder);
 
-// The entry's text: named after the folder, starting `program` in it and
-// with it as argument. `program` is a name found on PATH or a full path.
-std::string MenuEntryText(const std::string& gameFolder, const std::string& program);
+// The entry's title: "Zandrel (Toca2)", after the folder's name. When
+// another game's entry already bears that title, the prefix the game lies
+// in tells them apart, "Zandrel (Toca2, .wine-toca2)" (the folder above the
+// game's when it lies in no prefix), and failing that the whole folder
+// above it.
+std::string MenuEntryTitle(const std::string& gameFolder);
+
+// The entry's text: titled `title`, starting `program` in the folder and
+// with it as argument, and shown only while `program` is there (TryExec),
+// so that removing the program takes its entries out of the menus.
+// `program` is a name found on PATH or a full path.
+std::string MenuEntryText(const std::string& gameFolder, const std::string& program, const std::string& title);
 
 // Writes (or replaces) the folder's entry and returns its path; raises a
 // StartError when the folder cannot be named in an entry or the file cannot

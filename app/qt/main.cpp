@@ -103,7 +103,7 @@ int Run(int argc, char** argv)
     case Command::ChooseFolder: {
         QApplication app(qtArgc, argv);
         NameApplication();
-        const auto chosen = ChooseGameFolder();
+        const auto chosen = ChooseGameFolder(FoundGameFolders());
         if (!chosen)
             return 0;
         const std::string folder = EnterFolder(QFile::encodeName(*chosen).toStdString());

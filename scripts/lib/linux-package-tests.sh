@@ -56,7 +56,10 @@ depends=$(field Depends | tr -d ' ' | tr ',' '\n' | sed 's/(.*//')
 for dep in wine fonts-liberation libqt6widgets6 libqt6gui6 libqt6core6 libc6 libx11-6; do
     grep -qx "$dep" <<<"$depends" && ok "depends on $dep" || fail "no dependency on $dep: $(field Depends)"
 done
-[ "$(field Recommends)" = wine32 ] && ok "recommends wine32" || fail "recommends: $(field Recommends)"
+recommends=$(field Recommends | tr -d ' ' | tr ',' '\n' | sed 's/(.*//')
+for dep in wine32 qt6-translations-l10n; do
+    grep -qx "$dep" <<<"$recommends" && ok "recommends $dep" || fail "no recommendation of $dep: $(field Recommends)"
+done
 
 # The manual page reads without warnings, in French.
 page=$(zcat <(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/man/man1/zandrel.1.gz))
@@ -108,6 +111,53 @@ lintian_out=$(lintian --allow-root "$deb" 2>&1)
 [ -n "$lintian_out" ] && echo "$lintian_out"
 if grep -q '^E: ' <<<"$lintian_out"; then fail "lintian errors"; else ok "lintian: no errors"; fi
 
+# The installed program's first start, on a virtual display under a window
+# manager: while its folder dialog is up, the program holds Qt's French
+# translations, from the package recommended for them, and these give the
+# dialog's buttons as "&Choisir" and "Annuler". (What the buttons then read
+# is checked through the widgets by the Qt tests.)
+installed_dialog_in_french() {
+    local tool
+    for tool in xvfb-run openbox xdotool xprop; do
+        command -v "$tool" >/dev/null || { fail "the dialog's check needs $tool"; return; }
+    done
+    local scratch
+    scratch=$(mktemp -d)
+    # shellcheck disable=SC2016
+    xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
+        source "$1/scripts/lib/window-manager.sh"
+        zandrel_start_window_manager || exit 1
+        mkdir -p "$2/home" "$2/runtime" && chmod 700 "$2/runtime"
+        HOME=$2/home XDG_CONFIG_HOME= XDG_DATA_HOME= XDG_RUNTIME_DIR=$2/runtime DBUS_SESSION_BUS_ADDRESS=disabled: \
+            LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb /usr/bin/zandrel --choose-folder >/dev/null 2>&1 &
+        pid=$!
+        for _ in $(seq 600); do
+            xdotool search --all --onlyvisible --pid "$pid" --name "^Choisir le dossier du jeu$" >/dev/null 2>&1 && break
+            sleep 0.1
+        done
+        grep -o "/[^ ]*/qtbase_fr\.qm$" "/proc/$pid/maps" | head -n1 >"$2/translation"
+        kill "$pid"
+        wait "$pid" 2>/dev/null
+        zandrel_stop_window_manager
+        exit 0
+    ' bash "$root" "$scratch" || { fail "no window manager for the dialog's check"; rm -rf "$scratch"; return; }
+    local qm
+    qm=$(cat "$scratch/translation" 2>/dev/null)
+    rm -rf "$scratch"
+    [ -n "$qm" ] || { fail "the installed program's dialog holds no French translation of Qt"; return; }
+    ok "the installed program's dialog holds $qm"
+    local owner
+    owner=$(dpkg-query -S "$qm" 2>/dev/null | cut -d: -f1)
+    [ "$owner" = qt6-translations-l10n ] && ok "$qm comes from qt6-translations-l10n" || fail "$qm comes from '$owner'"
+    # The translations are UTF-16 text, big-endian.
+    local text pattern i
+    for text in '&Choisir' 'Annuler'; do
+        pattern=
+        for ((i = 0; i < ${#text}; i++)); do pattern+="\x00${text:i:1}"; done
+        LC_ALL=C grep -qaP "$pattern" "$qm" && ok "Qt's French translations give $text" || fail "$qm has no $text"
+    done
+}
+
 # Installed for real: only as root, and never over a copy the machine
 # already had.
 sudo=""
@@ -123,6 +173,14 @@ else
         [ "$version" = "Zandrel 1.0" ] && ok "installed zandrel --version: $version" || fail "installed zandrel --version: $version"
         [ "$(command -v zandrel)" = /usr/bin/zandrel ] && ok "zandrel found on PATH" || fail "zandrel on PATH: $(command -v zandrel)"
         man -w zandrel >/dev/null 2>&1 && ok "man zandrel" || fail "man zandrel finds no page"
+        installed_dialog_in_french
+        # A game's entry, written as the menu's "Zandrel" writes it (the
+        # program called by name), is shown only while the program is there.
+        game_entries=$(mktemp -d)
+        mkdir -p "$game_entries/Toca2"
+        game_entry=$(cd "$game_entries/Toca2" && XDG_DATA_HOME=$game_entries/data PATH=/usr/bin:/bin zandrel --add-to-menu 2>&1)
+        grep -qx 'TryExec=zandrel' "$game_entry" 2>/dev/null && ok "a game's entry carries TryExec=zandrel" ||
+            fail "a game's entry: $game_entry"
         # With no configuration files, removing leaves nothing to purge and
         # dpkg forgets the package at once; purge whatever it still knows.
         if DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 remove -y -q zandrel >"$build/apt-remove.log" 2>&1 &&
@@ -133,6 +191,9 @@ else
             fail "apt-get remove/purge (see $build/apt-remove.log)"
         fi
         dpkg-query -W -f='${Status}' zandrel 2>/dev/null | grep -q installed && fail "dpkg still knows zandrel"
+        PATH=/usr/bin:/bin command -v zandrel >/dev/null && fail "zandrel still on PATH after removal" ||
+            ok "removed, the game's entry is hidden from menus (its TryExec program is gone)"
+        rm -rf "$game_entries"
         left=()
         while read -r file; do
             [ -e "$file" ] && left+=("$file")

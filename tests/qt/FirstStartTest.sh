@@ -2,10 +2,14 @@
 # SPDX-FileCopyrightText: 2026 The Zandrel developers
 # SPDX-License-Identifier: MIT
 # The first start from the menu, through the real program on a real X
-# display (run under xvfb-run): "zandrel --choose-folder" asks for the game
-# folder; "Choisir" opens the main window there and leaves a "Zandrel
-# (Toca2)" menu entry (a folder without Pack.dat as well, where the program
-# then says what is wrong); "Annuler" ends with status 0, no other window, no entry.
+# display (run under xvfb-run), for a player with the game in its own hidden
+# prefix (~/.wine-toca2, no ~/.wine, WINEPREFIX unset): "zandrel
+# --choose-folder" opens its dialog on that game, and "Choisir" opens the
+# main window there and leaves a "Zandrel (Toca2)" menu entry. A folder
+# without Pack.dat is questioned first: choosing again and then cancelling
+# leaves no entry, choosing again once the catalogue is there takes it, going
+# on opens it all the same (the program then says what is wrong). "Annuler"
+# ends with status 0, no other window, no entry.
 # Usage: FirstStartTest.sh ZANDREL SCRATCH
 set -u
 zandrel=$1
@@ -19,13 +23,16 @@ for tool in openbox xdotool; do
     exit 0
 done
 rm -rf "$scratch" && mkdir -p "$scratch/runtime" && chmod 700 "$scratch/runtime"
-export HOME=$scratch/home XDG_DATA_HOME= XDG_RUNTIME_DIR=$scratch/runtime DBUS_SESSION_BUS_ADDRESS=disabled:
+export HOME=$scratch/home XDG_DATA_HOME= XDG_CONFIG_HOME= XDG_RUNTIME_DIR=$scratch/runtime DBUS_SESSION_BUS_ADDRESS=disabled:
 export QT_QPA_PLATFORM=xcb
 unset WINEPREFIX
-game="$HOME/.wine/drive_c/Program Files/Codemasters/Toca2"
+mkdir -p "$HOME/Documents" "$HOME/.wine-toca2/drive_c/windows" && : >"$HOME/.wine-toca2/system.reg"
+game="$HOME/.wine-toca2/drive_c/Program Files/Codemasters/Toca2"
 mkdir -p "$game/Data/BFAS" "$game/Game"
+: >"$game/Game/toca2.exe"
 printf '"a.bfa","Ferrari F40"\r\n' >"$game/Pack.dat"
 entries=$HOME/.local/share/applications
+dialog_title='^Choisir le dossier du jeu$'
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
@@ -39,59 +46,110 @@ trap zandrel_stop_window_manager EXIT
 find_window() {
     local w
     for _ in $(seq 600); do
-        w=$(xdotool search --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n1)
+        w=$(xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n1)
         [ -n "$w" ] && { echo "$w"; return 0; }
         sleep 0.1
     done
     return 1
 }
 
-# Presses KEY in the dialog of a fresh start; echoes the program's pid.
-start_and_press() {
-    "$zandrel" --choose-folder >"$scratch/out" 2>"$scratch/err" &
-    local pid=$! window
-    window=$(find_window "$pid" '^Choisir le dossier du jeu$')
-    [ -n "$window" ] || { fail "no window titled 'Choisir le dossier du jeu' within 60 s: $(cat "$scratch/err")"; kill "$pid"; return 1; }
-    # A key sent before the dialog has taken the focus is lost: press until
-    # the dialog has gone, at most 60 times.
-    local tries
-    for tries in $(seq 60); do
-        xdotool windowactivate --sync "$window" key "$1" 2>/dev/null
+shown() { xdotool search --all --onlyvisible --pid "$1" --name "$2" >/dev/null 2>&1; }
+gone() { ! shown "$@"; }
+
+# Presses KEY in WINDOW until CONDITION... holds. A key sent before the
+# window has taken the focus is lost: press again after a second, at most
+# 60 times.
+press_until() {
+    local window=$1 key=$2
+    shift 2
+    for _ in $(seq 60); do
+        xdotool windowactivate --sync "$window" key "$key" 2>/dev/null
         for _ in $(seq 10); do
-            xdotool search --onlyvisible --pid "$pid" --name '^Choisir le dossier du jeu$' >/dev/null 2>&1 || break 2
+            "$@" && return 0
             sleep 0.1
         done
     done
-    echo "$pid" >"$scratch/pid"
+    return 1
 }
 
-# Choisir (Enter: the default button), on the folder it opened on.
-if start_and_press Return; then
-    pid=$(cat "$scratch/pid")
+# Starts the first start; leaves its pid in $pid and its dialog in $dialog.
+start() {
+    "$zandrel" --choose-folder >"$scratch/out" 2>"$scratch/err" &
+    pid=$!
+    dialog=$(find_window "$pid" "$dialog_title")
+    [ -n "$dialog" ] && return 0
+    fail "no window titled 'Choisir le dossier du jeu' within 60 s: $(cat "$scratch/err")"
+    kill "$pid"
+    return 1
+}
+
+# Choisir (Enter), with the folder it offers, asks about a folder without
+# Pack.dat: leaves the question's window in $box.
+choose_wrong_folder() {
+    press_until "$dialog" Return shown "$pid" '^Zandrel$' || { fail "$1: no question after Choisir"; return 1; }
+    box=$(find_window "$pid" '^Zandrel$')
+    shown "$pid" "$dialog_title" || fail "$1: the dialog went before it was answered"
+}
+
+stop() { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; }
+
+# The menu entries written, one a line.
+written() { find "$entries" -name 'zandrel-*.desktop' 2>/dev/null; }
+
+# Choisir (Enter) takes the game it opened on, in the hidden prefix.
+if start; then
+    press_until "$dialog" Return gone "$pid" "$dialog_title" || fail "the dialog stayed after Choisir"
     main=$(find_window "$pid" '^Toca2 Zandrel$')
     [ -n "$main" ] && echo "ok: the main window opened on the game folder" || fail "no main window"
-    [ "$(readlink "/proc/$pid/cwd")" = "$game" ] && echo "ok: working folder" || fail "working folder $(readlink "/proc/$pid/cwd")"
+    [ "$(readlink "/proc/$pid/cwd")" = "$game" ] && echo "ok: working folder, in ~/.wine-toca2" ||
+        fail "working folder $(readlink "/proc/$pid/cwd")"
     entry=$(head -n1 "$scratch/out")
     [ "$(dirname "$entry")" = "$entries" ] && grep -qx 'Name=Zandrel (Toca2)' "$entry" &&
-        echo "ok: menu entry $entry" || fail "menu entry: $(cat "$scratch/out" "$scratch/err")"
-    kill "$pid"; wait "$pid" 2>/dev/null
+        grep -qx "TryExec=$zandrel" "$entry" && echo "ok: menu entry $entry" ||
+        fail "menu entry: $(cat "$scratch/out" "$scratch/err")"
+    stop
 fi
 
-# A folder without Pack.dat opens all the same, and the program's own box
-# says what is wrong.
+# Without Pack.dat: choosing again, then Annuler, writes nothing.
+rm -rf "$entries"
 mv "$game/Pack.dat" "$scratch/Pack.dat.aside"
-if start_and_press Return; then
-    pid=$(cat "$scratch/pid")
-    [ -n "$(find_window "$pid" '^Erreur$')" ] && echo "ok: without Pack.dat, the program's error box" ||
+if start && choose_wrong_folder "abandoned"; then
+    press_until "$box" Escape gone "$pid" '^Zandrel$' || fail "the question stayed after Escape"
+    shown "$pid" "$dialog_title" && echo "ok: choosing again keeps the dialog" || fail "no dialog after choosing again"
+    press_until "$dialog" Escape gone "$pid" "$dialog_title" || fail "the dialog stayed after Annuler"
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && fail "still running after Annuler"
+    stop
+    [ -z "$(written)" ] && echo "ok: no entry for the abandoned folder" || fail "an entry for the abandoned folder: $(written)"
+fi
+
+# Choosing again once the catalogue is there: one entry, for the game.
+if start && choose_wrong_folder "chosen again"; then
+    press_until "$box" Return gone "$pid" '^Zandrel$' || fail "the question stayed after Enter"
+    mv "$scratch/Pack.dat.aside" "$game/Pack.dat"
+    press_until "$dialog" Return gone "$pid" "$dialog_title" || fail "the dialog stayed after Choisir"
+    [ -n "$(find_window "$pid" '^Toca2 Zandrel$')" ] && echo "ok: chosen again, the main window" || fail "no main window after choosing again"
+    [ "$(written | wc -l)" -eq 1 ] && echo "ok: one menu entry after choosing again" || fail "entries: $(written)"
+    stop
+    mv "$game/Pack.dat" "$scratch/Pack.dat.aside"
+fi
+
+# Going on with it opens it all the same, and the program's own box says
+# what is wrong.
+rm -rf "$entries"
+if start && choose_wrong_folder "gone on"; then
+    press_until "$box" alt+c gone "$pid" '^Zandrel$' || fail "the question stayed after Continuer"
+    [ -n "$(find_window "$pid" '^Erreur$')" ] && echo "ok: gone on without Pack.dat, the program's error box" ||
         fail "no error box for a folder without Pack.dat"
-    kill "$pid"; wait "$pid" 2>/dev/null
+    [ "$(written | wc -l)" -eq 1 ] && echo "ok: the entry once the player has gone on" || fail "entries: $(written)"
+    stop
 fi
 mv "$scratch/Pack.dat.aside" "$game/Pack.dat"
 
 # Annuler (Escape): status 0, no other window, no entry.
 rm -rf "$entries"
-if start_and_press Escape; then
-    pid=$(cat "$scratch/pid")
+if start; then
+    press_until "$dialog" Escape gone "$pid" "$dialog_title" || fail "the dialog stayed after Annuler"
     for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     if kill -0 "$pid" 2>/dev/null; then
         fail "still running after Annuler"

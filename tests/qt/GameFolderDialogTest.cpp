@@ -1,18 +1,26 @@
 // SPDX-FileCopyrightText: 2026 The Zandrel developers
 // SPDX-License-Identifier: MIT
 
-// The first start's folder dialog: where it opens, in French down to its
-// buttons, what choosing and cancelling give back.
+// The first start's folder dialog: where it opens and what its side bar
+// offers, in French down to its buttons, what choosing and cancelling give
+// back, and the question a folder without Pack.dat raises, answered both
+// ways. Run off screen, and on a real display with a window manager.
 #include "app/qt/GameFolderDialog.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest>
+
+#include <functional>
 
 using namespace zandrel::start;
 
@@ -23,33 +31,51 @@ struct Seen {
     bool shown = false;
     QString title;
     QString directory;
+    QStringList selected;
+    QList<QUrl> sideBar;
     QString choose;
     QString cancel;
 };
 
-// Waits for the dialog, notes it, then presses Choose (or Cancel) as the
-// user would.
-void AnswerDialog(Seen& seen, bool accept)
+QPushButton* DialogButton(QFileDialog* dialog, QDialogButtonBox::StandardButton which)
 {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible()) {
-        QTimer::singleShot(10, [&seen, accept] { AnswerDialog(seen, accept); });
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    return buttons ? buttons->button(which) : nullptr;
+}
+
+// Runs `step` on the modal window in front as soon as there is one of type
+// W, visible; polls the event loop until then.
+template <class W>
+void WhenShown(std::function<void(W*)> step)
+{
+    auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+    if (!w || !w->isVisible()) {
+        QTimer::singleShot(10, [step] { WhenShown<W>(step); });
         return;
     }
-    seen.shown = true;
-    seen.title = dialog->windowTitle();
-    seen.directory = dialog->directory().absolutePath();
-    auto* buttons = dialog->findChild<QDialogButtonBox*>();
-    QPushButton* choose = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
-    QPushButton* cancel = buttons ? buttons->button(QDialogButtonBox::Cancel) : nullptr;
-    seen.choose = choose ? choose->text() : QString();
-    seen.cancel = cancel ? cancel->text() : QString();
-    if (accept && choose)
-        QTest::mouseClick(choose, Qt::LeftButton);
-    else if (!accept && cancel)
-        QTest::mouseClick(cancel, Qt::LeftButton);
-    else
-        dialog->reject();
+    step(w);
+}
+
+// Notes the dialog, then presses Choose (or Cancel) as the user would.
+void AnswerDialog(Seen& seen, bool accept)
+{
+    WhenShown<QFileDialog>([&seen, accept](QFileDialog* dialog) {
+        seen.shown = true;
+        seen.title = dialog->windowTitle();
+        seen.directory = dialog->directory().absolutePath();
+        seen.selected = dialog->selectedFiles();
+        seen.sideBar = dialog->sidebarUrls();
+        QPushButton* choose = DialogButton(dialog, QDialogButtonBox::Open);
+        QPushButton* cancel = DialogButton(dialog, QDialogButtonBox::Cancel);
+        seen.choose = choose ? choose->text() : QString();
+        seen.cancel = cancel ? cancel->text() : QString();
+        if (accept && choose)
+            QTest::mouseClick(choose, Qt::LeftButton);
+        else if (!accept && cancel)
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        else
+            dialog->reject();
+    });
 }
 
 } // namespace
@@ -60,92 +86,186 @@ class GameFolderDialogTest : public QObject {
     QTemporaryDir scratch_;
     QString home_;
 
-    void MakeFolders(const QStringList& folders)
+    QString Game(const QString& relative, bool withCatalogue = true)
     {
-        for (const QString& f : folders)
-            QVERIFY(QDir().mkpath(home_ + "/" + f));
+        const QString game = home_ + "/" + relative;
+        [&] {
+            QVERIFY(QDir().mkpath(game + "/Data/BFAS"));
+            QVERIFY(QDir().mkpath(game + "/Game"));
+            QFile exe(game + "/Game/toca2.exe");
+            QVERIFY(exe.open(QIODevice::WriteOnly));
+            if (withCatalogue) {
+                QFile catalogue(game + "/Pack.dat");
+                QVERIFY(catalogue.open(QIODevice::WriteOnly));
+            }
+        }();
+        return game;
+    }
+
+    void Prefix(const QString& relative)
+    {
+        QVERIFY(QDir().mkpath(home_ + "/" + relative + "/drive_c"));
+        QFile registry(home_ + "/" + relative + "/system.reg");
+        QVERIFY(registry.open(QIODevice::WriteOnly));
     }
 
 private slots:
+    void initTestCase()
+    {
+        // Qt's dialogs keep settings of their own: in the scratch folder,
+        // never the user's.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch_.path() + "/config"));
+    }
+
     void init()
     {
         home_ = QFileInfo(scratch_.path()).canonicalFilePath() + "/" + QTest::currentTestFunction() + "-" +
-            QString::fromLatin1(QTest::currentDataTag());
+            QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
         QVERIFY(QDir().mkpath(home_));
         qputenv("HOME", QFile::encodeName(home_));
         qunsetenv("WINEPREFIX");
     }
 
-    // The usual place of the game, by the prefix Wine would use.
-    void usualFolder_data()
+    // The search runs in the home folder and the prefix Wine is given.
+    void foundFolders()
     {
-        QTest::addColumn<QStringList>("folders");  // made under the home folder
-        QTest::addColumn<QString>("prefix");       // WINEPREFIX under the home folder, empty: unset
-        QTest::addColumn<QString>("expected");     // under the home folder, "" for the home itself
-        QTest::newRow("no prefix") << QStringList{} << "" << "";
-        QTest::newRow("~/.wine without the game") << QStringList{".wine/drive_c/Program Files"} << "" << "";
-        QTest::newRow("~/.wine") << QStringList{".wine/drive_c/Program Files/Codemasters/Toca2"} << ""
-                                 << ".wine/drive_c/Program Files/Codemasters/Toca2";
-        QTest::newRow("Program Files (x86)") << QStringList{".wine/drive_c/Program Files (x86)/Codemasters/TOCA 2"}
-                                             << "" << ".wine/drive_c/Program Files (x86)/Codemasters/TOCA 2";
-        QTest::newRow("Codemasters in capitals") << QStringList{".wine/drive_c/Program Files/CODEMASTERS/Toca2"}
-                                                 << "" << ".wine/drive_c/Program Files/CODEMASTERS/Toca2";
-        QTest::newRow("TOCA before the other games")
-            << QStringList{".wine/drive_c/Program Files/Codemasters/Colin McRae", ".wine/drive_c/Program Files/Codemasters/Toca2"}
-            << "" << ".wine/drive_c/Program Files/Codemasters/Toca2";
-        QTest::newRow("another game only") << QStringList{".wine/drive_c/Program Files/Codemasters/Colin McRae"}
-                                           << "" << ".wine/drive_c/Program Files/Codemasters/Colin McRae";
-        QTest::newRow("WINEPREFIX before ~/.wine")
-            << QStringList{".wine/drive_c/Program Files/Codemasters/Toca2", ".wine-toca2/drive_c/Program Files/Codemasters/Toca2"}
-            << ".wine-toca2" << ".wine-toca2/drive_c/Program Files/Codemasters/Toca2";
-        QTest::newRow("WINEPREFIX without the game, ~/.wine with it")
-            << QStringList{".wine/drive_c/Program Files/Codemasters/Toca2", ".wine-vide/drive_c"} << ".wine-vide"
-            << ".wine/drive_c/Program Files/Codemasters/Toca2";
+        Prefix(".wine-toca2");
+        const QString hidden = Game(".wine-toca2/drive_c/Program Files/Codemasters/Toca2");
+        QCOMPARE(FoundGameFolders(), QStringList{hidden});
+        Prefix("ailleurs/prefixe");
+        const QString elsewhere = Game("ailleurs/prefixe/drive_c/TOCA2");
+        qputenv("WINEPREFIX", QFile::encodeName(home_ + "/ailleurs/prefixe"));
+        QCOMPARE(FoundGameFolders(), (QStringList{elsewhere, hidden}));
     }
 
-    void usualFolder()
-    {
-        QFETCH(QStringList, folders);
-        QFETCH(QString, prefix);
-        QFETCH(QString, expected);
-        MakeFolders(folders);
-        if (!prefix.isEmpty())
-            qputenv("WINEPREFIX", QFile::encodeName(home_ + "/" + prefix));
-        QCOMPARE(UsualGameFolder(), expected.isEmpty() ? home_ : home_ + "/" + expected);
-    }
-
-    // Choosing gives the folder the dialog opened on; the dialog's own
-    // texts are French, and the translation goes with the dialog.
+    // The dialog opens on the first game, selected, with every game in its
+    // side bar; choosing gives that folder back. Its own texts are French,
+    // and the translation goes with the dialog.
     void chooseOrCancel_data()
     {
         QTest::addColumn<bool>("accept");
-        QTest::newRow("Choisir") << true;
-        QTest::newRow("Annuler") << false;
+        QTest::addColumn<int>("games");
+        QTest::newRow("Choisir") << true << 2;
+        QTest::newRow("Annuler") << false << 2;
+        QTest::newRow("nothing found, Choisir") << true << 0;
     }
 
     void chooseOrCancel()
     {
         QFETCH(bool, accept);
-        const QString game = ".wine/drive_c/Program Files/Codemasters/Toca2";
-        MakeFolders({game + "/Data/BFAS", game + "/Game"});
+        QFETCH(int, games);
+        QStringList found;
+        if (games > 0) {
+            Prefix(".wine-toca2");
+            found << Game(".wine-toca2/drive_c/Program Files/Codemasters/Toca2")
+                  << Game(".local/share/wineprefixes/autre/drive_c/Toca2");
+        } else {
+            QFile catalogue(home_ + "/Pack.dat");
+            QVERIFY(catalogue.open(QIODevice::WriteOnly));
+        }
         Seen seen;
         QTimer::singleShot(0, [&seen, accept] { AnswerDialog(seen, accept); });
 
-        const std::optional<QString> chosen = ChooseGameFolder();
+        const std::optional<QString> chosen = ChooseGameFolder(found);
 
         QVERIFY(seen.shown);
         QCOMPARE(seen.title, QStringLiteral("Choisir le dossier du jeu"));
-        QCOMPARE(seen.directory, home_ + "/" + game);
         QCOMPARE(seen.choose, QStringLiteral("&Choisir"));
         QCOMPARE(seen.cancel, QStringLiteral("Annuler"));
+        const QString expected = games > 0 ? found.front() : home_;
+        if (games > 0) {
+            // Among its neighbours, and selected.
+            QCOMPARE(seen.directory, QFileInfo(found.front()).absolutePath());
+            QCOMPARE(seen.selected, QStringList{found.front()});
+            for (const QString& game : found)
+                QVERIFY2(seen.sideBar.contains(QUrl::fromLocalFile(game)), qPrintable(game));
+        } else {
+            QCOMPARE(seen.directory, home_);
+        }
+        // Qt keeps its dialogs' side bar in settings every Qt program reads:
+        // the games are not left there.
+        const QStringList kept =
+            QSettings(QSettings::UserScope, QStringLiteral("QtProject")).value("FileDialog/shortcuts").toStringList();
+        QVERIFY(!kept.isEmpty());
+        for (const QString& game : found)
+            QVERIFY2(!kept.contains(QUrl::fromLocalFile(game).toString()), qPrintable(kept.join(' ')));
         if (accept) {
             QVERIFY(chosen.has_value());
-            QCOMPARE(QFileInfo(*chosen).canonicalFilePath(), home_ + "/" + game);
+            QCOMPARE(QFileInfo(*chosen).canonicalFilePath(), expected);
         } else {
             QVERIFY(!chosen.has_value());
         }
         // The windows that follow get no translation the program did not have.
         QCOMPARE(QCoreApplication::translate("QFileDialog", "&Choose"), QStringLiteral("&Choose"));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // A folder without Pack.dat: the player is told, over the dialog, with
+    // the folder named; choosing again leaves the dialog where it was, going
+    // on takes the folder as it is.
+    void folderWithoutCatalogue_data()
+    {
+        QTest::addColumn<QString>("answer"); // the button pressed, or "Escape"
+        QTest::newRow("choose again") << QString::fromUtf8(kChooseAnother);
+        QTest::newRow("Escape") << QStringLiteral("Escape");
+        QTest::newRow("go on") << QString::fromUtf8(kGoOn);
+    }
+
+    void folderWithoutCatalogue()
+    {
+        QFETCH(QString, answer);
+        Prefix(".wine");
+        const QString game = Game(".wine/drive_c/Program Files/Codemasters/Toca2");
+        const QString wrong = game + "/Game";
+        const bool goOn = answer == QString::fromUtf8(kGoOn);
+
+        QString boxText;
+        bool boxOverDialog = false;
+        bool dialogStayed = false;
+        QString directoryAfter;
+        // Step 1: the player picks the game's Game folder.
+        WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+            dialog->selectFile(wrong);
+            // Step 2: the question, answered.
+            WhenShown<QMessageBox>([&, dialog](QMessageBox* box) {
+                boxText = box->text();
+                boxOverDialog = box->parentWidget() == dialog;
+                if (answer == QStringLiteral("Escape")) {
+                    QTest::keyClick(box, Qt::Key_Escape);
+                } else {
+                    for (QAbstractButton* b : box->buttons()) {
+                        if (b->text() == answer)
+                            QTest::mouseClick(b, Qt::LeftButton);
+                    }
+                }
+                if (goOn)
+                    return;
+                // Step 3: back in the dialog, once the box has gone, the
+                // player picks the game.
+                QTimer::singleShot(0, [&, dialog] {
+                    WhenShown<QFileDialog>([&, dialog](QFileDialog* again) {
+                        dialogStayed = again == dialog;
+                        directoryAfter = again->directory().absolutePath();
+                        again->selectFile(game);
+                        QTest::mouseClick(DialogButton(again, QDialogButtonBox::Open), Qt::LeftButton);
+                    });
+                });
+            });
+            QTest::mouseClick(DialogButton(dialog, QDialogButtonBox::Open), Qt::LeftButton);
+        });
+
+        const std::optional<QString> chosen = ChooseGameFolder({game});
+
+        QVERIFY2(boxText.contains(QStringLiteral("« ") + wrong + QStringLiteral(" »")), qPrintable(boxText));
+        QVERIFY(boxOverDialog);
+        QVERIFY(chosen.has_value());
+        if (goOn) {
+            QCOMPARE(*chosen, wrong);
+        } else {
+            QVERIFY(dialogStayed);
+            QCOMPARE(directoryAfter, game);
+            QCOMPARE(*chosen, game);
+        }
         QVERIFY(!QApplication::activeModalWidget());
     }
 };

@@ -138,7 +138,61 @@ private slots:
         const QList<QByteArray> seen = ReadAll(QFile::decodeName(record)).split('\0');
         QCOMPARE(seen.value(0), folder);
         QCOMPARE(seen.value(1), folder);
+        // Shown only while the program is there: once it is gone, GLib, as
+        // the menus built on it, no longer takes the entry.
+        QVERIFY(ReadAll(entry).contains("\nTryExec=" + QByteArray::fromStdString(EscapeString(program.toStdString())) + "\n"));
+        QVERIFY(QFile::remove(QFile::decodeName(program)));
+        QProcess gone;
+        gone.setWorkingDirectory(root_);
+        gone.start(QStringLiteral(ZANDREL_GIO), {"launch", entry});
+        QVERIFY(gone.waitForFinished(20000));
+        QVERIFY2(gone.exitCode() != 0, "gio launched an entry whose program is gone");
         QVERIFY(QFile::remove(entry));
+    }
+
+    // Two games in folders of the same name get two titles; each entry keeps
+    // its own title when written again.
+    void titles()
+    {
+        if (QStringLiteral(ZANDREL_DESKTOP_FILE_VALIDATE).isEmpty())
+            QSKIP("desktop-file-validate (desktop-file-utils) is needed");
+        QTemporaryDir scratch;
+        const QString base = QFileInfo(scratch.path()).canonicalFilePath();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(base + "/data"));
+        const auto prefix = [&](const QString& p) {
+            QDir().mkpath(base + "/" + p + "/drive_c");
+            QFile(base + "/" + p + "/system.reg").open(QIODevice::WriteOnly);
+        };
+        prefix(".wine");
+        prefix(".wine-toca2");
+        prefix("autre/.wine-toca2");
+        const QString inPrefix = "/drive_c/Program Files/Codemasters/Toca2";
+        const struct {
+            QString folder;
+            QByteArray title;
+        } games[] = {
+            {".wine" + inPrefix, "Zandrel (Toca2)"},
+            {".wine-toca2" + inPrefix, "Zandrel (Toca2, .wine-toca2)"},
+            {"Jeux/Toca2", "Zandrel (Toca2, Jeux)"},
+            {"autre/.wine-toca2" + inPrefix, "Zandrel (Toca2, " + QFile::encodeName(base) + "/autre/.wine-toca2/drive_c/Program Files/Codemasters)"},
+            {".wine" + inPrefix, "Zandrel (Toca2)"},
+            {".wine-toca2" + inPrefix, "Zandrel (Toca2, .wine-toca2)"},
+            {"Jeux/Colin McRae", "Zandrel (Colin McRae)"},
+        };
+        for (const auto& game : games) {
+            const QString folder = base + "/" + game.folder;
+            QVERIFY(QDir().mkpath(folder));
+            const QString entry = QString::fromStdString(AddToMenu(folder.toStdString(), "zandrel"));
+            const QByteArray text = ReadAll(entry);
+            QVERIFY2(text.contains("\nName=" + game.title + "\n"), text.constData());
+            QVERIFY(text.contains("\nName[fr]=" + game.title + "\n"));
+            QProcess validate;
+            validate.start(QStringLiteral(ZANDREL_DESKTOP_FILE_VALIDATE), {entry});
+            QVERIFY(validate.waitForFinished(20000));
+            QVERIFY2(validate.exitCode() == 0, validate.readAll().constData());
+        }
+        QCOMPARE(QDir(base + "/data/applications").entryList(QDir::Files).size(), 5);
+        qputenv("XDG_DATA_HOME", QFile::encodeName(root_ + "/data"));
     }
 
     // What an entry cannot hold is refused with a message, and nothing is

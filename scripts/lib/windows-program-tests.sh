@@ -207,17 +207,29 @@ fi
 # Zandrel.exe and the test game from there: each prefix gets a copy of its own.
 run="$build/wine$bits-run"
 shots="$build/screenshots/wine$bits"
+full_disk="$run/win32-tests/full-disk"
+mountpoint -q "$full_disk" 2>/dev/null && umount "$full_disk"
 rm -rf "$run"
 mkdir -p "$run/win32-tests" "$run/tests"
 cp "$exe" "$run/" &&
     cp "$build"/win32-tests/*.exe "$run/win32-tests/" &&
     cp "$build/tests/zandrel_test_game.exe" "$run/tests/" || { echo "FAIL: the copy of the test programs"; exit 1; }
+# A disk of 1 MiB for the elevated copy's helper to find full: its
+# MainCar7.bfa and a larger pack archive (sparse, so it fits). Mounting it
+# needs root; without, the checks say that they leave that case out.
+mkdir -p "$full_disk"
+if mount -t tmpfs -o size=1m tmpfs "$full_disk" 2>/dev/null; then
+    mkdir -p "$full_disk/Data/BFAS" &&
+        printf 'original car' >"$full_disk/Data/BFAS/MainCar7.bfa" &&
+        truncate -s 8M "$full_disk/Data/BFAS/Gros.bfa" || fail "the small disk's files"
+fi
 
 xvfb_pid=""
 wm_pid=""
 cleanup() {
     [ -n "${WINEPREFIX:-}" ] && rm -f "$WINEPREFIX/dosdevices/y:"
     zandrel_wine_stop "$build" "$bits"
+    mountpoint -q "$full_disk" 2>/dev/null && umount "$full_disk"
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null

@@ -66,26 +66,31 @@ bool IsInput(UINT message)
         || message == WM_NCMOUSELEAVE || message == WM_MOUSEHOVER || message == WM_MOUSELEAVE;
 }
 
+// Dispatches what the queue holds but the user's input, which goes.
+void DispatchAllButInput(bool& quit, WPARAM& quitCode)
+{
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            quit = true;
+            quitCode = message.wParam;
+        } else if (!IsInput(message.message)) {
+            ::DispatchMessageW(&message);
+        }
+    }
+}
+
 // Waits for the process, dispatching every message but the user's input, so
-// that the windows repaint and answer other programs meanwhile.
+// that the windows repaint and answer other programs meanwhile. Input that
+// came during the wait is dropped to the end, not kept for afterwards.
 void WaitPainting(HANDLE process)
 {
     bool quit = false;
     WPARAM quitCode = 0;
-    for (;;) {
-        const DWORD woken = ::MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT);
-        if (woken != WAIT_OBJECT_0 + 1)
-            break;
-        MSG message;
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                quit = true;
-                quitCode = message.wParam;
-            } else if (!IsInput(message.message)) {
-                ::DispatchMessageW(&message);
-            }
-        }
-    }
+    do
+        DispatchAllButInput(quit, quitCode);
+    while (::MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1);
+    DispatchAllButInput(quit, quitCode);
     // An end asked for meanwhile is the event loop's to act on.
     if (quit)
         ::PostQuitMessage(static_cast<int>(quitCode));

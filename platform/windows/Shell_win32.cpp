@@ -35,7 +35,8 @@ TaskId Shell(std::string_view program, int windowStyle)
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = static_cast<WORD>(windowStyle == vbMinimizedFocus ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
     PROCESS_INFORMATION process{};
-    if (!windows::Elevation().createProcess(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    if (!windows::Elevation().createProcess(
+            path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
         const DWORD error = ::GetLastError();
         // A game marked to run as administrator cannot be created from here:
         // Explorer's way starts it, Windows asking the player first.

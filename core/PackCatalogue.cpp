@@ -32,14 +32,15 @@ void LoadPackList(PackList& packs, CurrentRecord& record, Runtime& rt)
     // widget fed one entry at a time is far too slow for a huge catalogue.
     PackNames names;
     try {
-        rt.file1.Open(kCatalogueName);
-        ReadAllRecords(rt.file1.Reader(), record, names);
-        rt.file1.Close();
+        {
+            InputFile::Read catalogue = rt.file1.Open(kCatalogueName);
+            ReadAllRecords(catalogue.Reader(), record, names);
+        }
         packs.AddItems(std::move(names));
     } catch (const std::exception&) {
+        // The read has closed on the way here.
         packs.AddItems(std::move(names));
         rt.ui.MsgBox("Fichier de données erroné ou absent", vbCritical, "Erreur");
-        rt.file1.Close();
     }
 }
 

@@ -21,10 +21,12 @@ void InstallPack(std::string_view chosenText, std::string_view gameDirectory, Cu
         return;
     }
     try {
-        rt.file1.Open(kCatalogueName);
+        // The scan's own read: a box below may let another install run, and
+        // nothing that one does can close or free what this one reads.
+        InputFile::Read catalogue = rt.file1.Open(kCatalogueName);
         const std::string destination = GamePath(gameDirectory, "\\Data\\BFAS\\MainCar7.bfa");
         // Only a matching record's archive name is turned into text.
-        RecordScan scan(rt.file1.Reader(), record);
+        RecordScan scan(catalogue.Reader(), record);
         std::string name;
         while (scan.Next()) {
             name.clear();
@@ -39,10 +41,8 @@ void InstallPack(std::string_view chosenText, std::string_view gameDirectory, Cu
             FileCopy(GamePath(gameDirectory, "\\Data\\BFAS\\" + record.varPackFile), destination);
             rt.ui.MsgBox("Pack " + record.varPackName + " installé", vbOKOnly);
         }
-        rt.file1.Close();
     } catch (const std::exception&) {
         rt.ui.MsgBox("Problème lors de la copie de fichiers", vbCritical, "Erreur");
-        rt.file1.Close();
     }
 }
 

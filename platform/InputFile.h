@@ -6,39 +6,64 @@
 #include "platform/CatalogueReader.h"
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace zandrel {
 
-// The one sequential-input channel of the program ("file number 1").
+// The program's sequential-input channel ("file number 1"). Every read it
+// opens owns its reader for the whole of its scan and is closed when it
+// goes, on every way out. Nothing done while a read is open, not even
+// another read opened from inside a box of the first, can close or free
+// what the first one reads.
 class InputFile {
 public:
+    // One read of a file, from its start.
+    class Read {
+    public:
+        // A scan keeps references into the reader: it never moves.
+        Read(const Read&) = delete;
+        Read& operator=(const Read&) = delete;
+        ~Read() { --channel_.open_; }
+
+        // True once no field is left.
+        bool AtEnd() const noexcept { return reader_.AtEnd(); }
+
+        // Reads the next two fields into first and second, in that order, so
+        // a record cut short by the end of the file leaves first already
+        // filled. Raises 62 when the file ends first.
+        void Input(std::string& first, std::string& second)
+        {
+            reader_.ReadField(first);
+            reader_.ReadField(second);
+        }
+
+        // The read's own reader, for a caller that reads many records at once.
+        CatalogueReader& Reader() noexcept { return reader_; }
+
+    private:
+        friend class InputFile;
+        Read(InputFile& channel, std::string bytes)
+            : channel_(channel)
+            , reader_(std::move(bytes))
+        {
+            ++channel_.open_;
+        }
+
+        InputFile& channel_;
+        CatalogueReader reader_;
+    };
+
     // Opens a file for reading from its start; a relative name is looked for
-    // in the working directory. Raises 55 when the channel is already open,
-    // and the file system's error when the file cannot be read.
-    void Open(std::string_view path);
+    // in the working directory. Raises the file system's error when the file
+    // cannot be read.
+    [[nodiscard]] Read Open(std::string_view path);
 
-    // True once no field is left. Raises 52 when the channel is not open.
-    bool AtEnd() const;
-
-    // Reads the next two fields into first and second, in that order, so a
-    // record cut short by the end of the file leaves first already filled.
-    // Raises 62 when the file ends first, 52 when the channel is not open.
-    void Input(std::string& first, std::string& second);
-
-    // The open file's reader, for a caller that reads many records at once.
-    // Raises 52 when the channel is not open.
-    CatalogueReader& Reader();
-
-    // Frees the channel; nothing happens when it is not open.
-    void Close() noexcept;
-
-    bool IsOpen() const noexcept { return reader_.has_value(); }
+    // True while any read of the channel is open.
+    bool IsOpen() const noexcept { return open_ > 0; }
 
 private:
-    std::optional<CatalogueReader> reader_;
+    int open_ = 0;
 };
 
 // The largest file ReadWholeFile takes. The catalogue is held in memory while

@@ -63,7 +63,7 @@ std::set<std::string> Entries(const fs::path& folder)
 bool CopyHasStarted(const fs::path& folder)
 {
     for (const std::string& name : Entries(folder))
-        if (name.rfind("zan", 0) == 0)
+        if (name.rfind("MainCar7.bfa.zandrel-", 0) == 0)
             return true;
     return false;
 }
@@ -139,27 +139,35 @@ TEST(FileCopyKilled, LeavesTheOldOrTheWholeNewArchiveAndNothingElse)
     EXPECT_GT(sawOld, 0) << "no kill came before the copy's end: the moments tell nothing";
 }
 
-// A copy killed by an earlier version left "zanXXXX.tmp" beside the game's
-// file; the next install removes it, but never a file another copy holds.
-TEST(FileCopyKilled, TheNextInstallRemovesLeftoversNotHeldByAnotherCopy)
+// A killed copy leaves "MainCar7.bfa.zandrel-XXXXXXXX.tmp" beside the game's
+// file; the next install removes it, but never a file another copy holds,
+// and never a file that only looks like one: a player's own "zan1234.tmp",
+// a temporary for another name, a name of the wrong length.
+TEST(FileCopyKilled, TheNextInstallRemovesOnlyItsOwnLeftoversNotHeldByAnotherCopy)
 {
     test::TemporaryFolder folder;
     const fs::path bfas = folder.Path() / "BFAS";
     fs::create_directory(bfas);
     test::WriteFile(bfas / "pack.bfa", "nouveau");
     test::WriteFile(bfas / "MainCar7.bfa", "ancien");
-    test::WriteFile(bfas / "zan1A2B.tmp", "reste");
-    test::WriteFile(bfas / "zanC3D4.tmp", "en cours");
-    test::WriteFile(bfas / "zandrel.tmp", "autre");
-    HANDLE held = ::CreateFileW((bfas / "zanC3D4.tmp").wstring().c_str(), GENERIC_READ | GENERIC_WRITE,
-        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    const std::set<std::string> kept{"zan1234.tmp", "ZANBEEF.TMP", "zandrel.tmp", "Autre.bfa.zandrel-0A1B2C3D.tmp",
+        "MainCar7.bfa.zandrel-0A1B2C3.tmp", "MainCar7.bfa.zandrel-0A1B2C3G.tmp", "MainCar7.bfa.zandrel-0A1B2C3D.tmp.old"};
+    for (const std::string& name : kept)
+        test::WriteFile(bfas / name, "au joueur");
+    test::WriteFile(bfas / "MainCar7.bfa.zandrel-0A1B2C3D.tmp", "reste");
+    test::WriteFile(bfas / "maincar7.BFA.ZANDREL-deadbeef.TMP", "reste");
+    test::WriteFile(bfas / "MainCar7.bfa.zandrel-C3D4E5F6.tmp", "en cours");
+    HANDLE held = ::CreateFileW((bfas / "MainCar7.bfa.zandrel-C3D4E5F6.tmp").wstring().c_str(),
+        GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
 
     FileCopy(test::Utf8(bfas / "pack.bfa"), test::Utf8(bfas / "MainCar7.bfa"));
     ::CloseHandle(held);
 
     EXPECT_EQ(test::ReadFile(bfas / "MainCar7.bfa"), "nouveau");
-    EXPECT_EQ(Entries(bfas), (std::set<std::string>{"MainCar7.bfa", "pack.bfa", "zanC3D4.tmp", "zandrel.tmp"}));
+    std::set<std::string> expected = kept;
+    expected.insert({"MainCar7.bfa", "pack.bfa", "MainCar7.bfa.zandrel-C3D4E5F6.tmp"});
+    EXPECT_EQ(Entries(bfas), expected);
 }
 
 } // namespace

@@ -29,22 +29,42 @@ int ErrorOf(const std::function<void()>& action)
     return 0;
 }
 
-TEST(InputFile, ChannelErrors)
+TEST(InputFile, OpeningErrors)
 {
     TemporaryFolder folder;
     InputFile file;
-    std::string a, b;
-    EXPECT_EQ(ErrorOf([&] { file.Open("Pack.dat"); }), errFileNotFound);
-    EXPECT_EQ(ErrorOf([&] { (void)file.AtEnd(); }), errBadFileNameOrNumber);
-    EXPECT_EQ(ErrorOf([&] { file.Input(a, b); }), errBadFileNameOrNumber);
+    EXPECT_EQ(ErrorOf([&] { (void)file.Open("Pack.dat"); }), errFileNotFound);
     std::filesystem::create_directory(folder.Path() / "Dossier");
-    EXPECT_EQ(ErrorOf([&] { file.Open("Dossier"); }), errPathFileAccess);
+    EXPECT_EQ(ErrorOf([&] { (void)file.Open("Dossier"); }), errPathFileAccess);
+    EXPECT_FALSE(file.IsOpen());
+}
 
-    WriteFile(folder.Path() / "Pack.dat", "\"a\",\"b\"\r\n");
-    file.Open("Pack.dat");
-    EXPECT_EQ(ErrorOf([&] { file.Open("Pack.dat"); }), errFileAlreadyOpen);
-    file.Close();
-    file.Close(); // closing a closed channel does nothing
+// Each read owns its reader: one opened while another is open (from inside a
+// box of the first) reads the file from its start on its own, and its end
+// leaves the first one open and reading on where it stood.
+TEST(InputFile, AReadOpenedInsideAnotherReadsOnItsOwnAndLeavesTheOtherOpen)
+{
+    TemporaryFolder folder;
+    WriteFile(folder.Path() / "Pack.dat", "\"a\",\"b\"\r\n\"c\",\"d\"\r\n");
+    InputFile file;
+    std::string first, second;
+    {
+        InputFile::Read outer = file.Open("Pack.dat");
+        outer.Input(first, second);
+        {
+            InputFile::Read inner = file.Open("Pack.dat");
+            std::string a, b;
+            inner.Input(a, b);
+            EXPECT_EQ(a + b, "ab");
+            inner.Input(a, b);
+            EXPECT_TRUE(inner.AtEnd());
+        }
+        EXPECT_TRUE(file.IsOpen());
+        ASSERT_FALSE(outer.AtEnd());
+        outer.Input(first, second);
+        EXPECT_EQ(first + second, "cd");
+        EXPECT_TRUE(outer.AtEnd());
+    }
     EXPECT_FALSE(file.IsOpen());
 }
 
@@ -56,10 +76,10 @@ TEST(InputFile, AFileLargerThanTheLimitIsRefusedUnread)
     WriteFile(folder.Path() / "Pack.dat", "\"a\",\"b\"\r\n");
     std::filesystem::resize_file(folder.Path() / "Pack.dat", kLargestInputFile + 1);
     InputFile file;
-    EXPECT_EQ(ErrorOf([&] { file.Open("Pack.dat"); }), errOutOfMemory);
+    EXPECT_EQ(ErrorOf([&] { (void)file.Open("Pack.dat"); }), errOutOfMemory);
     EXPECT_FALSE(file.IsOpen());
     std::filesystem::resize_file(folder.Path() / "Pack.dat", 9);
-    file.Open("Pack.dat");
+    const InputFile::Read read = file.Open("Pack.dat");
     EXPECT_TRUE(file.IsOpen());
 }
 
@@ -71,7 +91,7 @@ TEST(InputFile, AWindowsNamedPipeIsRefusedWithoutWaiting)
     HANDLE pipe = ::CreateNamedPipeW(name, PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
     ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
     InputFile file;
-    EXPECT_EQ(ErrorOf([&] { file.Open("\\\\.\\pipe\\zandrel-test-catalogue"); }), errPathFileAccess);
+    EXPECT_EQ(ErrorOf([&] { (void)file.Open("\\\\.\\pipe\\zandrel-test-catalogue"); }), errPathFileAccess);
     EXPECT_FALSE(file.IsOpen());
     ::CloseHandle(pipe);
 }
@@ -82,10 +102,10 @@ TEST(InputFile, IncompleteRecordFillsTheFirstTargetThenFails)
     TemporaryFolder folder;
     WriteFile(folder.Path() / "Pack.dat", "\"a\",\"b\"\r\n\"c\"\r\n");
     InputFile file;
-    file.Open("Pack.dat");
+    InputFile::Read read = file.Open("Pack.dat");
     std::string first, second;
-    file.Input(first, second);
-    EXPECT_EQ(ErrorOf([&] { file.Input(first, second); }), errInputPastEnd);
+    read.Input(first, second);
+    EXPECT_EQ(ErrorOf([&] { read.Input(first, second); }), errInputPastEnd);
     EXPECT_EQ(first, "c");
     EXPECT_EQ(second, "b");
 }

@@ -51,11 +51,11 @@ TEST_P(LoadPackListCases, ListsTheNamesInFileOrder)
     // with Input leaves it, on the failure path too.
     if (c.catalogue) {
         InputFile file;
-        file.Open(kCatalogueName);
+        InputFile::Read read = file.Open(kCatalogueName);
         CurrentRecord expected;
         try {
-            while (!file.AtEnd())
-                file.Input(expected.varPackFile, expected.varPackName);
+            while (!read.AtEnd())
+                read.Input(expected.varPackFile, expected.varPackName);
         } catch (const RuntimeError&) {
         }
         EXPECT_EQ(record.varPackFile, expected.varPackFile);

@@ -75,6 +75,31 @@ TEST_F(InstallPackTest, EveryMatchIsCopiedInFileOrderEachConfirmedAfterItsCopy)
     EXPECT_FALSE(run.file1.IsOpen());
 }
 
+// A box lets events through to whatever window it does not hold: should an
+// install start from inside the box of another, however it comes, each one
+// reads its own catalogue to its end and nothing is freed under the other.
+TEST_F(InstallPackTest, AnInstallStartedFromInsideTheBoxOfAnotherRunsWholeAndSoDoesTheOther)
+{
+    Catalogue(kExample);
+    bool reentered = false;
+    run.ui.onMsgBox = [&](const Box&) {
+        if (reentered)
+            return;
+        reentered = true;
+        EXPECT_TRUE(run.file1.IsOpen());
+        Install("Voitures anciennes");
+        EXPECT_TRUE(run.file1.IsOpen()) << "the inner install closed the outer one's catalogue";
+    };
+
+    Install("Voitures de rallye");
+
+    EXPECT_EQ(run.ui.boxes, (std::vector<Box>{Installed("Voitures de rallye"), Installed("Voitures anciennes"),
+                                Installed("Voitures de rallye")}));
+    EXPECT_EQ(ReadFile(MainCar()), "contenu de Rallye2.bfa");
+    EXPECT_EQ(record.varPackFile, "Rallye2.bfa");
+    EXPECT_FALSE(run.file1.IsOpen());
+}
+
 TEST_F(InstallPackTest, GameDirectoryEndingInASeparatorAsADriveRootDoes)
 {
     Catalogue(kExample);

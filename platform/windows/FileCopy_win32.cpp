@@ -4,7 +4,11 @@
 #include "platform/FileCopy.h"
 
 #include "platform/RuntimeError.h"
+#include "platform/windows/ElevatedCopy.h"
+#include "platform/windows/Elevation.h"
+#include "platform/windows/Paths.h"
 #include "platform/windows/RegularFile.h"
+#include "platform/windows/VirtualStore.h"
 #include "platform/windows/WindowsError.h"
 
 #include <windows.h>
@@ -14,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-namespace zandrel {
+namespace zandrel::windows {
 namespace {
 
 [[noreturn]] void Fail(int whenMissing = errPathFileAccess)
@@ -52,13 +56,31 @@ bool SameFile(HANDLE source, const std::wstring& other)
         && ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
-// The copy's temporaries are named "zan", four hex digits, ".tmp", as
-// GetTempFileNameW named them in earlier versions.
-bool IsTemporaryName(const wchar_t* name)
+// Refused for want of rights: the game's folder, or its file, may not be
+// written by this process. Elevation can help where nothing else does.
+class WriteRefused : public RuntimeError {
+public:
+    WriteRefused()
+        : RuntimeError(errPermissionDenied)
+    {
+    }
+};
+
+// A copy's temporary is named after its destination and the program, with
+// eight hex digits: "MainCar7.bfa.zandrel-1A2B3C4D.tmp". No one else would
+// choose such a name, so the clean-up removes no one else's file.
+constexpr std::wstring_view kTemporaryMark = L".zandrel-";
+constexpr std::wstring_view kTemporaryEnd = L".tmp";
+constexpr std::size_t kTemporaryDigits = 8;
+
+bool IsTemporaryName(std::wstring_view name, std::wstring_view target)
 {
-    if (std::wcslen(name) != 11 || ::_wcsnicmp(name, L"zan", 3) != 0 || ::_wcsicmp(name + 7, L".tmp") != 0)
+    const std::size_t stem = target.size() + kTemporaryMark.size();
+    if (name.size() != stem + kTemporaryDigits + kTemporaryEnd.size() || !SameName(name.substr(0, target.size()), target)
+        || !SameName(name.substr(target.size(), kTemporaryMark.size()), kTemporaryMark)
+        || !SameName(name.substr(stem + kTemporaryDigits), kTemporaryEnd))
         return false;
-    for (int i = 3; i < 7; ++i)
+    for (std::size_t i = stem; i < stem + kTemporaryDigits; ++i)
         if (!std::iswxdigit(name[i]))
             return false;
     return true;
@@ -67,32 +89,37 @@ bool IsTemporaryName(const wchar_t* name)
 // Removes what a copy killed before it could clean up left in the folder.
 // Another copy that is running holds its temporary open without sharing it
 // for deletion, so DeleteFileW fails on that one and it stays.
-void RemoveLeftovers(const std::wstring& folder)
+void RemoveLeftovers(const std::wstring& folder, const std::wstring& target)
 {
     WIN32_FIND_DATAW found;
-    HANDLE search = ::FindFirstFileW(Join(folder, L"zan????.tmp").c_str(), &found);
+    const std::wstring pattern = target + std::wstring(kTemporaryMark) + L"*" + std::wstring(kTemporaryEnd);
+    HANDLE search = ::FindFirstFileW(Join(folder, pattern).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsTemporaryName(found.cFileName))
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsTemporaryName(found.cFileName, target))
             ::DeleteFileW(Join(folder, found.cFileName).c_str());
     } while (::FindNextFileW(search, &found));
     ::FindClose(search);
 }
 
-// Creates a new temporary in folder, opened for this copy alone.
-Handle CreateTemporary(const std::wstring& folder, std::wstring& name)
+// Creates a new temporary for target in folder, opened for this copy alone.
+Handle CreateTemporary(const std::wstring& folder, const std::wstring& target, std::wstring& name)
 {
-    unsigned number = (::GetTickCount() ^ (::GetCurrentProcessId() << 4)) & 0xFFFF;
-    for (int tries = 0; tries < 0x10000; ++tries, number = (number + 1) & 0xFFFF) {
-        wchar_t leaf[16];
-        wsprintfW(leaf, L"zan%04X.tmp", number);
-        name = Join(folder, leaf);
-        Handle out(::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    LARGE_INTEGER now{};
+    ::QueryPerformanceCounter(&now);
+    unsigned number = static_cast<unsigned>(now.QuadPart) ^ (::GetCurrentProcessId() * 0x9E3779B1u) ^ ::GetTickCount();
+    for (int tries = 0; tries < 0x10000; ++tries, number = number * 1664525u + 1013904223u) {
+        wchar_t digits[kTemporaryDigits + 1];
+        wsprintfW(digits, L"%08X", number);
+        name = Join(folder, target + std::wstring(kTemporaryMark) + digits + std::wstring(kTemporaryEnd));
+        Handle out(Elevation().createTemporary(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+            CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
         if (out.Valid())
             return out;
         const DWORD error = ::GetLastError();
+        if (error == ERROR_ACCESS_DENIED)
+            throw WriteRefused();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
             Fail(errPathNotFound);
     }
@@ -166,13 +193,31 @@ void CopyData(HANDLE in, HANDLE out)
     }
 }
 
+// A known error number, or the copy's general one for anything else (a
+// helper that crashed).
+int CopyErrorOf(DWORD code)
+{
+    switch (code) {
+    case errOutOfMemory:
+    case errBadFileNameOrNumber:
+    case errFileNotFound:
+    case errDeviceIO:
+    case errDiskFull:
+    case errDeviceUnavailable:
+    case errPermissionDenied:
+    case errDiskNotReady:
+    case errPathFileAccess:
+    case errPathNotFound:
+        return static_cast<int>(code);
+    default:
+        return errPathFileAccess;
+    }
+}
+
 } // namespace
 
-void FileCopy(std::string_view source, std::string_view destination)
+void CopyInPlace(const std::wstring& from, const std::wstring& to)
 {
-    const std::wstring from = windows::Wide(source);
-    const std::wstring to = windows::Wide(destination);
-
     const Handle in = windows::OpenRegularFile(from);
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(in.Get(), &size))
@@ -198,14 +243,15 @@ void FileCopy(std::string_view source, std::string_view destination)
         && available.QuadPart < static_cast<unsigned long long>(size.QuadPart))
         throw RuntimeError(errDiskFull);
 
-    RemoveLeftovers(folder);
+    const std::wstring target(LeafPart(to));
+    RemoveLeftovers(folder, target);
 
     // The copy is written beside the destination, made durable, and only then
     // takes its place in one step, so the game's file is never left
     // half-written. Until then the temporary is marked for deletion, so a
     // copy killed midway leaves nothing behind.
     std::wstring temporaryName;
-    Handle out = CreateTemporary(folder, temporaryName);
+    Handle out = CreateTemporary(folder, target, temporaryName);
     const bool disposed = SetDeleteOnClose(out.Get(), true);
     struct Cleanup {
         Handle& out;
@@ -234,9 +280,35 @@ void FileCopy(std::string_view source, std::string_view destination)
     // A system without the rename by handle: close and move by name. Should
     // the process die between the two, the next copy removes the temporary.
     out.Close();
-    if (!::MoveFileExW(temporaryName.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!::MoveFileExW(temporaryName.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        if (::GetLastError() == ERROR_ACCESS_DENIED)
+            throw WriteRefused();
         Fail();
+    }
     cleanup.armed = false;
+}
+
+} // namespace zandrel::windows
+
+namespace zandrel {
+
+void FileCopy(std::string_view source, std::string_view destination)
+{
+    const windows::GameCopy copy = windows::WhereTheGameReads(windows::Wide(source), windows::Wide(destination));
+    try {
+        windows::CopyInPlace(copy.source, copy.destination);
+    } catch (const windows::WriteRefused&) {
+        // The player's own VirtualStore never needs more rights than the
+        // player has; the game's folder may. The player is then asked, in
+        // Windows' own prompt, to let this one copy run as administrator.
+        // A read-only file was refused before this and stays refused.
+        if (copy.virtualStore || !windows::ElevationCanHelp())
+            throw;
+        const DWORD code = windows::RunElevated(windows::ThisProgram(),
+            windows::ElevatedCopyParameters(windows::FullPath(copy.source), windows::FullPath(copy.destination)));
+        if (code != 0)
+            throw RuntimeError(windows::CopyErrorOf(code));
+    }
 }
 
 } // namespace zandrel

@@ -4,6 +4,7 @@
 #include "platform/Shell.h"
 
 #include "platform/RuntimeError.h"
+#include "platform/windows/Elevation.h"
 #include "platform/windows/WindowsError.h"
 
 #include <windows.h>
@@ -42,6 +43,9 @@ void KeepTask(TaskId task, HANDLE process)
     }
 }
 
+// Documented with the system error codes; mingw-w64's headers lack it.
+constexpr DWORD kElevationRequired = 740; // ERROR_ELEVATION_REQUIRED
+
 } // namespace
 
 TaskId Shell(std::string_view program, int windowStyle)
@@ -62,8 +66,21 @@ TaskId Shell(std::string_view program, int windowStyle)
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = static_cast<WORD>(windowStyle == vbMinimizedFocus ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        throw RuntimeError(windows::ErrorFromLastError(::GetLastError(), errFileNotFound));
+    if (!windows::Elevation().createProcess(
+            path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        const DWORD error = ::GetLastError();
+        // A game marked to run as administrator cannot be created from here:
+        // Explorer's way starts it, Windows asking the player first.
+        if (error == kElevationRequired) {
+            const HANDLE started = windows::StartAsExplorerWould(path, startup.wShowWindow);
+            if (!started)
+                return 0; // started, but with no process to bring forward
+            const TaskId task = static_cast<TaskId>(::GetProcessId(started));
+            KeepTask(task, started);
+            return task;
+        }
+        throw RuntimeError(windows::ErrorFromLastError(error, errFileNotFound));
+    }
     ::CloseHandle(process.hThread);
     const TaskId task = static_cast<TaskId>(process.dwProcessId);
     KeepTask(task, process.hProcess);

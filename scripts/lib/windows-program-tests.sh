@@ -14,7 +14,9 @@
 #   wine 32|64
 #             under Wine, in the build tree's own 32-bit (WINEARCH=win32) or
 #             64-bit (WoW64) prefix, in a virtual display of its own with a
-#             window manager: the checks driver (tests/win32) at 96 dpi, the
+#             window manager: the checks driver (tests/win32) at 96 dpi (as
+#             root, with a small disk of its own for a full-disk case), the
+#             core test of the elevated copy's wait, which needs windows, the
 #             layouts again at 144 and 192 dpi, and screenshots of the three
 #             windows and of both kinds of message box, with the icon read
 #             back from each window. The test programs run from a copy of
@@ -68,7 +70,7 @@ finish() {
 }
 
 for f in "$exe" "$build/win32-tests/zandrel_win32_checks.exe" "$build/win32-tests/zandrel_standin_game.exe" \
-    "$build/tests/zandrel_test_game.exe"; do
+    "$build/tests/zandrel_test_game.exe" "$build/tests/zandrel_core_tests.exe"; do
     [ -f "$f" ] || { echo "FAIL: $f is not built"; exit 1; }
 done
 
@@ -229,17 +231,30 @@ fi
 # Zandrel.exe and the test game from there: each prefix gets a copy of its own.
 run="$build/wine$bits-run"
 shots="$build/screenshots/wine$bits"
+full_disk="$run/win32-tests/full-disk"
+mountpoint -q "$full_disk" 2>/dev/null && umount "$full_disk"
 rm -rf "$run"
 mkdir -p "$run/win32-tests" "$run/tests"
 cp "$exe" "$run/" &&
     cp "$build"/win32-tests/*.exe "$run/win32-tests/" &&
-    cp "$build/tests/zandrel_test_game.exe" "$run/tests/" || { echo "FAIL: the copy of the test programs"; exit 1; }
+    cp "$build/tests/zandrel_test_game.exe" "$build/tests/zandrel_core_tests.exe" "$run/tests/" ||
+    { echo "FAIL: the copy of the test programs"; exit 1; }
+# A disk of 1 MiB for the elevated copy's helper to find full: its
+# MainCar7.bfa and a larger pack archive (sparse, so it fits). Mounting it
+# needs root; without, the checks say that they leave that case out.
+mkdir -p "$full_disk"
+if mount -t tmpfs -o size=1m tmpfs "$full_disk" 2>/dev/null; then
+    mkdir -p "$full_disk/Data/BFAS" &&
+        printf 'original car' >"$full_disk/Data/BFAS/MainCar7.bfa" &&
+        truncate -s 8M "$full_disk/Data/BFAS/Gros.bfa" || fail "the small disk's files"
+fi
 
 xvfb_pid=""
 wm_pid=""
 cleanup() {
     [ -n "${WINEPREFIX:-}" ] && rm -f "$WINEPREFIX/dosdevices/y:"
     zandrel_wine_stop "$build" "$bits"
+    mountpoint -q "$full_disk" 2>/dev/null && umount "$full_disk"
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
@@ -283,6 +298,11 @@ run_checks() {
 set_dpi 96
 echo "-- checks at 96 dpi"
 run_checks --dpi 96 || fail "the checks at 96 dpi"
+# The one core test that needs windows of its own: the wait for the elevated
+# copy's helper (a display here, none in the stage of the core tests).
+echo "-- the elevated copy's wait, with windows"
+(cd "$run/tests" && ZANDREL_DISPLAY_REQUIRED=1 timeout 120 wine ./zandrel_core_tests.exe --gtest_brief=1 \
+    --gtest_filter='ElevatedCopyWait.*' 2>&1) || fail "the elevated copy's wait"
 for dpi in 144 192; do
     set_dpi "$dpi"
     echo "-- layouts at $dpi dpi"

@@ -6,6 +6,7 @@
 // keys, and the ways to the help and exit windows and out of the program.
 #include "QtTestSupport.h"
 
+#include "platform/RuntimeError.h"
 #include "ui/qt/DirectoryListWidget.h"
 #include "ui/qt/FolderIcons.h"
 #include "ui/qt/FrmAboutWindow.h"
@@ -539,6 +540,69 @@ private slots:
         QVERIFY(program.boxes.boxes.empty());
         QVERIFY(!program.forms->aboutWindow());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.Path() + "/Game/started.txt"), 10000);
+    }
+
+    // Each box stands over the window that is showing, and holds the whole
+    // program: the main window, the help window while it is up, none before
+    // the main window first shows.
+    void boxesStandOverTheirWindow()
+    {
+        test::ScratchFolder folder;
+        Program program(RootOnly());
+        QVERIFY(program.Start(true));
+        QCOMPARE(program.boxes.boxes.size(), 1u); // no catalogue: before the window
+        QCOMPARE(program.boxes.boxes.back().parent, nullptr);
+        QCOMPARE(program.boxes.boxes.back().modality, Qt::ApplicationModal);
+
+        QTest::mouseClick(program.button("cmdInstall"), Qt::LeftButton); // no pack chosen
+        QCOMPARE(program.boxes.boxes.size(), 2u);
+        QCOMPARE(program.boxes.boxes.back().parent, program.main());
+        QCOMPARE(program.boxes.boxes.back().modality, Qt::ApplicationModal);
+
+        QTest::mouseClick(program.button("cmdAide"), Qt::LeftButton);
+        QVERIFY(program.forms->helpWindow()->isVisible());
+        program.forms->Raise([] { throw RuntimeError(errDeviceUnavailable); });
+        QCOMPARE(program.boxes.boxes.size(), 3u);
+        QCOMPARE(program.boxes.boxes.back().parent, program.forms->helpWindow());
+    }
+
+    // A box raised while another program's window is the active one still
+    // stands over the main window, and no input reaches the main window
+    // until it is dismissed: a click on "&Installer" then installs nothing.
+    void boxHoldsTheMainWindowWhileAnotherIsActive()
+    {
+        test::ScratchFolder folder;
+        folder.Write("Pack.dat", Catalogue({{"a.bfa", "Alpha"}}));
+        folder.Write("Data/BFAS/a.bfa", "alpha's cars");
+        folder.Write("Data/BFAS/MainCar7.bfa", "the game's cars");
+        Program program(RootOnly());
+        QVERIFY(program.Start());
+        program.cboPack()->setCurrentIndex(0);
+        QWidget other;
+        other.setWindowTitle("Un autre programme");
+        other.show();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(QApplication::activeWindow() != program.main());
+        QSignalSpy installs(program.button("cmdInstall"), &QPushButton::clicked);
+        bool clickReached = true;
+        program.boxes.whileUp = [&](QMessageBox*) {
+            folder.Write("Data/BFAS/MainCar7.bfa", "the game's cars");
+            QPushButton* install = program.button("cmdInstall");
+            QTest::mouseClick(program.main()->windowHandle(), Qt::LeftButton, {},
+                              install->mapTo(program.main(), install->rect().center()));
+            clickReached = installs.count() > 1;
+        };
+
+        QTest::mouseClick(program.button("cmdInstall"), Qt::LeftButton);
+
+        QCOMPARE(program.boxes.boxes.size(), 1u);
+        const Box& box = program.boxes.boxes.front();
+        QCOMPARE(box.text, QString("Pack Alpha installé"));
+        QCOMPARE(box.parent, program.main());
+        QCOMPARE(box.modality, Qt::ApplicationModal);
+        QVERIFY2(!clickReached, "a click reached the main window under its box");
+        QCOMPARE(installs.count(), 1);
+        QCOMPARE(folder.Read("Data/BFAS/MainCar7.bfa"), QByteArray("the game's cars"));
     }
 
     // An error no handler traps is shown, and the program carries on.

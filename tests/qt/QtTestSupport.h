@@ -46,7 +46,12 @@ public:
         int buttons;
         QString buttonText;
         bool mainWindowVisible; // what the user saw behind it
+        QWidget* parent;         // the window it stands over
+        Qt::WindowModality modality;
     };
+
+    // Run on each box before it is answered, while it is up.
+    std::function<void(QMessageBox*)> whileUp;
 
     explicit BoxAnswerer(std::function<bool()> mainWindowVisible = [] { return false; })
         : mainWindowVisible_(std::move(mainWindowVisible))
@@ -65,7 +70,10 @@ private:
             return;
         const QList<QAbstractButton*> buttons = box->buttons();
         boxes.push_back({box->text(), box->windowTitle(), box->icon(), static_cast<int>(buttons.size()),
-                         buttons.isEmpty() ? QString() : buttons.front()->text(), mainWindowVisible_()});
+                         buttons.isEmpty() ? QString() : buttons.front()->text(), mainWindowVisible_(),
+                         box->parentWidget(), box->windowModality()});
+        if (whileUp)
+            whileUp(box);
         if (!buttons.isEmpty())
             buttons.front()->click();
     }

@@ -23,6 +23,7 @@
 #include <commctrl.h>
 
 #include <cmath>
+#include <map>
 #include <cstdio>
 #include <cstring>
 
@@ -880,6 +881,168 @@ void LaunchWithoutWindow()
 }
 
 // Clicks a line of a list box, scrolled into view first.
+// What a folder holds: every file's name and content.
+std::map<std::wstring, std::string> Snapshot(const std::wstring& folder)
+{
+    std::map<std::wstring, std::string> files;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return files;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            files[found.cFileName] = ReadBytes(folder + L"\\" + found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return files;
+}
+
+std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
+
+const wchar_t kHelper[] = L"--zandrel-elevated-copy ";
+
+// The helper the elevated copy runs: Zandrel.exe, started as the prompt
+// starts it, copies one file of a Data\BFAS folder over that folder's
+// MainCar7.bfa and ends with the copy's error number; it refuses any other
+// request with 52 and touches nothing then. Its clean-up takes only a
+// killed copy's temporary, never a player's file.
+void ElevatedCopyHelper()
+{
+    Begin("the elevated copy's helper: one copy, its error number, nothing else");
+    GameFolder game = GameFolder::Make(L"helper", false, false);
+    GameFolder other = GameFolder::Make(L"helper-other", false, false);
+    const std::wstring bfas = game.path + L"\\Data\\BFAS";
+    const std::wstring mainCar = bfas + L"\\MainCar7.bfa";
+    const auto copy = [&](const std::wstring& source, const std::wstring& destination) {
+        return kHelper + Quoted(source) + L" " + Quoted(destination);
+    };
+
+    // Copies, with their error numbers.
+    WriteBytes(bfas + L"\\MainCar7.bfa.zandrel-0A1B2C3D.tmp", "reste d'une copie tuee");
+    WriteBytes(bfas + L"\\zan1234.tmp", "au joueur");
+    WriteBytes(bfas + L"\\ZANBEEF.TMP", "au joueur aussi");
+    DWORD code = RunZandrel(copy(bfas + L"\\ete.bfa", mainCar), bfas);
+    const auto afterCopy = Snapshot(bfas);
+    Check(code == 0 && ReadBytes(mainCar) == "ete", "a whole copy ends with 0: exit code " + std::to_string(code));
+    Check(!afterCopy.count(L"MainCar7.bfa.zandrel-0A1B2C3D.tmp"), "a killed copy's temporary is removed");
+    Check(afterCopy.count(L"zan1234.tmp") && afterCopy.count(L"ZANBEEF.TMP"), "the player's zan1234.tmp and ZANBEEF.TMP stay");
+    Check(afterCopy.size() == 6, "nothing else is left: " + std::to_string(afterCopy.size()) + " files");
+
+    WriteBytes(mainCar, "original car");
+    code = RunZandrel(copy(bfas + L"\\absent.bfa", mainCar), bfas);
+    Check(code == 53 && ReadBytes(mainCar) == "original car", "a missing archive: 53, exit code " + std::to_string(code));
+    SetFileAttributesW(mainCar.c_str(), FILE_ATTRIBUTE_READONLY);
+    code = RunZandrel(copy(bfas + L"\\ete.bfa", mainCar), bfas);
+    Check(code == 75 && ReadBytes(mainCar) == "original car", "a read-only MainCar7.bfa: 75, exit code " + std::to_string(code));
+    SetFileAttributesW(mainCar.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    // A full disk: the run's script mounts a small one beside this program
+    // (it needs root), with Data\BFAS holding MainCar7.bfa and a larger pack.
+    const std::wstring full = ProgramFolder() + L"\\full-disk\\Data\\BFAS";
+    if (Exists(full + L"\\Gros.bfa")) {
+        const auto before = Snapshot(full);
+        code = RunZandrel(copy(full + L"\\Gros.bfa", full + L"\\MainCar7.bfa"), full);
+        Check(code == 61 && Snapshot(full) == before, "a full disk: 61 and the folder as it was, exit code " + std::to_string(code));
+    } else {
+        std::printf("note: no small disk at %s (it needs root): the full-disk case is not run\n", U(full).c_str());
+    }
+
+    // Every other request: 52, and not a file changed anywhere.
+    const std::wstring data = game.path + L"\\Data";
+    MakeFolders(game.path + L"\\Autre\\BFAS");
+    const struct {
+        const char* name;
+        std::wstring arguments;
+    } refused[] = {
+        {"another name in Data\\BFAS", copy(bfas + L"\\ete.bfa", bfas + L"\\ecurie1.bfa")},
+        {"MainCar7.bfa in Data", copy(bfas + L"\\ete.bfa", data + L"\\MainCar7.bfa")},
+        {"MainCar7.bfa in another BFAS", copy(game.path + L"\\Autre\\BFAS\\x.bfa", game.path + L"\\Autre\\BFAS\\MainCar7.bfa")},
+        {"a source from another game's Data\\BFAS", copy(other.path + L"\\Data\\BFAS\\ete.bfa", mainCar)},
+        {"a source outside the folder", copy(ProgramFolder() + L"\\zandrel_win32_checks.exe", mainCar)},
+        {"relative paths", copy(L"ete.bfa", L"MainCar7.bfa")},
+        {"a path through \"..\"", copy(bfas + L"\\ete.bfa", bfas + L"\\..\\BFAS\\MainCar7.bfa")},
+        {"a stream of MainCar7.bfa", copy(bfas + L"\\ete.bfa", mainCar + L":flux")},
+        {"a trailing dot", copy(bfas + L"\\ete.bfa", mainCar + L".")},
+        {"the device form", copy(L"\\\\?\\" + bfas + L"\\ete.bfa", L"\\\\?\\" + mainCar)},
+        {"a wildcard", copy(bfas + L"\\*.bfa", mainCar)},
+        {"no destination", kHelper + Quoted(bfas + L"\\ete.bfa")},
+        {"a third path", copy(bfas + L"\\ete.bfa", mainCar) + L" " + Quoted(mainCar)},
+        {"unquoted paths", kHelper + bfas + L"\\ete.bfa " + mainCar},
+        {"the option run on", L"--zandrel-elevated-copyX" + Quoted(bfas + L"\\ete.bfa") + L" " + Quoted(mainCar)},
+    };
+    for (const auto& c : refused) {
+        const auto before = Snapshot(bfas);
+        const auto otherBefore = Snapshot(game.path + L"\\Autre\\BFAS");
+        code = RunZandrel(c.arguments, bfas);
+        Check(code == 52 && Snapshot(bfas) == before && Snapshot(game.path + L"\\Autre\\BFAS") == otherBefore
+                && !Exists(data + L"\\MainCar7.bfa"),
+            std::string("refused, nothing touched: ") + c.name + ", exit code " + std::to_string(code));
+    }
+}
+
+// A box raised while Zandrel is not the active program still holds the main
+// window, which then takes no input until the box is dismissed. Under Wine
+// an X program in front leaves Zandrel's window active, so this program
+// takes the front itself with a window of its own.
+void BoxWhileInactive()
+{
+    Begin("a box raised while another program is in front holds the main window");
+    GameFolder game = GameFolder::Make(L"inactive");
+    Zandrel z(game.path);
+    HWND main = z.WaitVisibleForm(Title(Main()));
+    if (!Check(main != nullptr, "main window shown"))
+        return;
+    SendMessageW(MainControl(main, "cboPack"), CB_SETCURSEL, 1, 0);
+    HWND front = CreateWindowExW(0, L"STATIC", L"Un autre programme", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 600, 300,
+        150, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    const DWORD thread = GetWindowThreadProcessId(main, nullptr);
+    auto activeOfZandrel = [&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(thread, &info);
+        return info.hwndActive;
+    };
+    const bool inFront = WaitFor([&] {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        if (GetForegroundWindow() != front)
+            SetForegroundWindow(front);
+        return GetForegroundWindow() == front && activeOfZandrel() == nullptr;
+    });
+    Check(inFront, "another program in front, and no window of Zandrel active");
+
+    // The click's notification alone: a click on the button itself would
+    // give it the focus, and so make its window active again.
+    HWND install = MainControl(main, "cmdInstall");
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(install), BN_CLICKED), reinterpret_cast<LPARAM>(install));
+    HWND box = z.WaitBox();
+    if (!Check(box != nullptr, "the confirmation box comes")) {
+        DestroyWindow(front);
+        return;
+    }
+    Check(ReadBox(box).owner == main, "owned by the main window");
+    Check(!IsWindowEnabled(main), "the main window is disabled while the box is up");
+
+    // A click on "&Installer", as the player would give it, reaches nothing.
+    RECT boxRect, button;
+    GetWindowRect(box, &boxRect);
+    SetWindowPos(box, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    GetWindowRect(install, &button);
+    WriteBytes(game.path + L"\\Data\\BFAS\\MainCar7.bfa", "original car");
+    ClickAt((button.left + button.right) / 2, (button.top + button.bottom) / 2, 1);
+    Sleep(500);
+    std::size_t boxes = 0;
+    for (HWND window : z.TopLevelWindows())
+        boxes += ClassOf(window) == L"#32770" && IsWindowVisible(window);
+    Check(boxes == 1 && ReadBytes(game.path + L"\\Data\\BFAS\\MainCar7.bfa") == "original car",
+        "the click installs nothing and brings no second box: " + std::to_string(boxes) + " box(es)");
+    CloseBox(box);
+    Check(WaitFor([&] { return IsWindowEnabled(main) != 0; }), "the main window takes input again once it is dismissed");
+    Check(TakeBoxes(z, 0).empty(), "and no install was waiting behind the box");
+    DestroyWindow(front);
+}
+
 void ClickLine(HWND list, int line, int times)
 {
     Sleep(GetDoubleClickTime() + 100); // never taken with the click before
@@ -1058,6 +1221,8 @@ int wmain(int argc, wchar_t** argv)
         run("directory", DirectoryList);
         run("launch", Launch);
         run("launch-windowless", LaunchWithoutWindow);
+        run("helper", ElevatedCopyHelper);
+        run("inactive", BoxWhileInactive);
     }
     RemoveTree(ProgramFolder() + L"\\work");
     std::printf(Failures() ? "%d check(s) FAILED\n" : "all checks passed\n", Failures());

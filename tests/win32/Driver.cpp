@@ -293,16 +293,47 @@ std::vector<std::pair<HWND, std::wstring>> ToolTips(DWORD processId)
 
 // ---- the program under test
 
-Zandrel::Zandrel(const std::wstring& folder)
+namespace {
+
+std::wstring ZandrelProgram()
 {
     const std::wstring exe = ProgramFolder() + L"\\..\\Zandrel.exe";
     wchar_t full[MAX_PATH * 2];
     GetFullPathNameW(exe.c_str(), MAX_PATH * 2, full, nullptr);
-    std::wstring commandLine = L"\"" + std::wstring(full) + L"\"";
+    return full;
+}
+
+} // namespace
+
+Zandrel::Zandrel(const std::wstring& folder)
+{
+    const std::wstring full = ZandrelProgram();
+    std::wstring commandLine = L"\"" + full + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    if (!CreateProcessW(full, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup, &process_))
+    if (!CreateProcessW(full.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup, &process_))
         Check(false, "cannot start " + U(full));
+}
+
+DWORD RunZandrel(const std::wstring& arguments, const std::wstring& folder, DWORD timeoutMs)
+{
+    const std::wstring full = ZandrelProgram();
+    std::wstring commandLine = L"\"" + full + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(full.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup, &process)) {
+        Check(false, "cannot start " + U(full));
+        return STILL_ACTIVE;
+    }
+    DWORD code = STILL_ACTIVE;
+    if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &code);
+    else
+        TerminateProcess(process.hProcess, 99);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
 }
 
 Zandrel::~Zandrel()

@@ -81,6 +81,10 @@ private:
     PROCESS_INFORMATION process_{};
 };
 
+// Runs Zandrel.exe with that command line after its name, in folder, and
+// returns its exit code (STILL_ACTIVE if it has not ended in time).
+DWORD RunZandrel(const std::wstring& arguments, const std::wstring& folder, DWORD timeoutMs = 30000);
+
 // The control of a form by its layout name.
 HWND ControlOf(HWND form, const ui::FormLayout& layout, std::string_view name);
 

@@ -13,10 +13,11 @@
 
 namespace zandrel::qt {
 
-QtForms::QtForms(UiServices& ui, std::vector<DriveInfo> drives)
+QtForms::QtForms(QtUiServices& ui, std::vector<DriveInfo> drives)
     : ui_(ui)
     , drives_(std::move(drives))
 {
+    ui_.showingWindow = [this] { return ShowingWindow(); };
     // Message boxes speak in the windows' font too.
     QApplication::setFont(FontFor(ui::kDialogFont));
     CreateMainWindow();
@@ -24,9 +25,20 @@ QtForms::QtForms(UiServices& ui, std::vector<DriveInfo> drives)
 
 QtForms::~QtForms()
 {
+    ui_.showingWindow = nullptr;
     delete main_.data();
     delete helpWindow_.data();
     delete aboutWindow_.data();
+}
+
+QWidget* QtForms::ShowingWindow() const
+{
+    QWidget* const windows[] = {helpWindow_.data(), main_.data(), aboutWindow_.data()};
+    for (QWidget* window : windows) {
+        if (window && window->isVisible())
+            return window;
+    }
+    return nullptr;
 }
 
 FrmZandrelWindow* QtForms::mainWindow() const noexcept { return main_.data(); }

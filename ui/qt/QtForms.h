@@ -10,8 +10,10 @@
 #include "ui/FrmAbout.h"
 #include "ui/FrmHelp.h"
 #include "ui/FrmZandrel.h"
+#include "ui/qt/QtUiServices.h"
 
 #include <QPointer>
+#include <QWidget>
 
 #include <functional>
 #include <vector>
@@ -26,7 +28,8 @@ class FrmAboutWindow;
 // exists from the start, the help and exit windows from their first use.
 class QtForms final : public ui::Forms {
 public:
-    QtForms(UiServices& ui, std::vector<DriveInfo> drives);
+    // The forms tell ui's message boxes which window they stand over.
+    QtForms(QtUiServices& ui, std::vector<DriveInfo> drives);
     ~QtForms() override;
     QtForms(const QtForms&) = delete;
     QtForms& operator=(const QtForms&) = delete;
@@ -57,10 +60,15 @@ public:
     // The main window has been closed: it goes once the close is over.
     void MainWindowClosed();
 
+    // The window a message box belongs to: the help window while it is up
+    // (the main window is locked then), else the main window, else the
+    // exit window; nullptr while none is showing.
+    QWidget* ShowingWindow() const;
+
 private:
     FrmZandrelWindow& CreateMainWindow();
 
-    UiServices& ui_;
+    QtUiServices& ui_;
     InputFile file1_;
     Runtime runtime_{ui_, file1_};
     std::vector<DriveInfo> drives_;

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -100,14 +101,20 @@ void Activate(Display* display, Window window)
 
 void QtUiServices::MsgBox(std::string_view prompt, int style, std::optional<std::string_view> title)
 {
-    QMessageBox box(style == vbCritical ? QMessageBox::Critical : QMessageBox::NoIcon,
-                    ToQString(title.value_or(kApplicationTitle)), ToQString(prompt), QMessageBox::Ok);
-    box.setWindowIcon(ProgramIcon());
-    QAbstractButton* ok = box.button(QMessageBox::Ok);
+    QWidget* parent = showingWindow ? showingWindow() : nullptr;
+    // Held by a guard: should its parent go while the box is up, the box
+    // goes with it, and must not be deleted twice.
+    const QPointer<QMessageBox> box =
+        new QMessageBox(style == vbCritical ? QMessageBox::Critical : QMessageBox::NoIcon,
+                        ToQString(title.value_or(kApplicationTitle)), ToQString(prompt), QMessageBox::Ok, parent);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->setWindowIcon(ProgramIcon());
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
     ok->setText(QStringLiteral("OK"));
     ok->setIcon(QIcon()); // plain, without the theme's picture
 
-    box.exec();
+    box->exec();
+    delete box.data();
 }
 
 void QtUiServices::AppActivate(TaskId task)

@@ -6,6 +6,9 @@
 #include "platform/UiServices.h"
 
 #include <chrono>
+#include <functional>
+
+class QWidget;
 
 namespace zandrel::qt {
 
@@ -13,6 +16,10 @@ namespace zandrel::qt {
 // the program's end.
 class QtUiServices : public UiServices {
 public:
+    // The box's parent is the program's window that is showing, so that the
+    // window manager places it over that window (Wayland too), and it is
+    // modal for the whole program: no window takes input until it is
+    // dismissed, whether or not the program is in front.
     void MsgBox(std::string_view prompt, int style, std::optional<std::string_view> title = std::nullopt) override;
 
     // Looks for the task's top-level window through _NET_WM_PID and asks the
@@ -27,6 +34,9 @@ public:
     [[noreturn]] void End() override;
 
     std::chrono::milliseconds activationWait{2000};
+
+    // Tells which of the program's windows is showing, nullptr for none.
+    std::function<QWidget*()> showingWindow;
 };
 
 } // namespace zandrel::qt

@@ -15,6 +15,17 @@ Program::Program(HINSTANCE instance)
     : instance_(instance)
     , main_(instance, *this)
 {
+    services_.showingWindow = [this] { return ShowingWindow(); };
+}
+
+HWND Program::ShowingWindow() const
+{
+    const FormWindow* forms[] = {help_.get(), &main_, about_.get()};
+    for (const FormWindow* form : forms) {
+        if (form && form->Handle() && ::IsWindowVisible(form->Handle()))
+            return form->Handle();
+    }
+    return nullptr;
 }
 
 Program::~Program() = default;

@@ -46,6 +46,11 @@ public:
         ui::Dispatch(services_, std::forward<Handler>(handler));
     }
 
+    // The window a message box belongs to: the help window while it is up
+    // (the main window is locked then), else the main window, else the
+    // exit window; nullptr while none is showing.
+    HWND ShowingWindow() const;
+
     ui::FrmZandrel frmZandrelHandlers{*this};
     ui::FrmHelp frmHelpHandlers{*this};
     ui::FrmAbout frmAboutHandlers{*this};

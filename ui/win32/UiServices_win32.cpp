@@ -49,10 +49,13 @@ HWND FindTaskWindow(DWORD processId)
 
 void Win32UiServices::MsgBox(std::string_view prompt, int style, std::optional<std::string_view> title)
 {
-    const UINT type = MB_OK | ((style & vbCritical) == vbCritical ? MB_ICONSTOP : 0u);
+    // Never the active window: while another program is in front there is
+    // none, and an ownerless box would leave the main window taking input.
+    HWND owner = showingWindow ? showingWindow() : nullptr;
+    const UINT type = MB_OK | ((style & vbCritical) == vbCritical ? MB_ICONSTOP : 0u) | (owner ? 0u : MB_TASKMODAL);
     const std::wstring text = Wide(prompt);
     const std::wstring caption = Wide(title.value_or(kApplicationTitle));
-    ::MessageBoxW(::GetActiveWindow(), text.c_str(), caption.c_str(), type);
+    ::MessageBoxW(owner, text.c_str(), caption.c_str(), type);
 }
 
 void Win32UiServices::AppActivate(TaskId task)

@@ -5,14 +5,25 @@
 
 #include "platform/UiServices.h"
 
+#include <windows.h>
+
+#include <functional>
+
 namespace zandrel::win32 {
 
 // The run-time services only the window system can give, done the Windows way.
 class Win32UiServices : public UiServices {
 public:
+    // A box is owned by the program's window that is showing, so that no
+    // input reaches it until the box is dismissed, whichever program is in
+    // front; with no window showing (before the main window first shows)
+    // it disables every window of the thread instead.
     void MsgBox(std::string_view prompt, int style, std::optional<std::string_view> title = std::nullopt) override;
     void AppActivate(TaskId task) override;
     [[noreturn]] void End() override;
+
+    // Tells which of the program's windows is showing, nullptr for none.
+    std::function<HWND()> showingWindow;
 };
 
 } // namespace zandrel::win32

@@ -1,0 +1,489 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
+// Where the game lives on Windows: a protected folder that only an elevated
+// copy can write into, the VirtualStore copy that the game reads, and a game
+// that asks for elevation. Wine has no UAC: the refusal, the token and the
+// prompt are doubles; the helper they lead to is the real Zandrel.exe, and
+// the VirtualStore and the registry are real.
+#include "core/GameLaunch.h"
+#include "core/PackInstallation.h"
+#include "platform/FileCopy.h"
+#include "platform/windows/Elevation.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+namespace zandrel {
+namespace {
+
+namespace fs = std::filesystem;
+using Box = RecordingUiServices::Box;
+using test::ReadFile;
+using test::WriteFile;
+
+const Box kCopyError{"Problème lors de la copie de fichiers", vbCritical, "Erreur"};
+const Box kLaunchError{"Répertoire mal choisi ou fichier absent", vbCritical, "Erreur"};
+
+std::wstring Wide(const fs::path& path) { return path.wstring(); }
+
+std::set<std::string> Entries(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(test::Utf8(entry.path().filename()));
+    return names;
+}
+
+// The program built beside the tests, whose helper the doubles run.
+fs::path ZandrelProgram() { return fs::weakly_canonical(test::ProgramFolder() / ".." / "Zandrel.exe"); }
+
+// Starts a program for real and hands back its process, as the shell does.
+BOOL StartForReal(const std::wstring& program, const std::wstring& parameters, SHELLEXECUTEINFOW* info)
+{
+    std::wstring line = L"\"" + program + L"\" " + parameters;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+            &startup, &process))
+        return FALSE;
+    ::CloseHandle(process.hThread);
+    info->hProcess = process.hProcess;
+    return TRUE;
+}
+
+// The system's own calls come back when the test ends.
+class ScopedElevationCalls {
+public:
+    ScopedElevationCalls()
+        : saved_(windows::Elevation())
+    {
+    }
+    ~ScopedElevationCalls() { windows::Elevation() = saved_; }
+    ScopedElevationCalls(const ScopedElevationCalls&) = delete;
+    ScopedElevationCalls& operator=(const ScopedElevationCalls&) = delete;
+
+private:
+    windows::ElevationCalls saved_;
+};
+
+// What the prompt was asked to run.
+struct Prompt {
+    std::wstring verb, file, parameters;
+    int show;
+    bool keepsProcess;
+    HWND window;
+};
+
+Prompt Asked(const SHELLEXECUTEINFOW* info)
+{
+    return {info->lpVerb ? info->lpVerb : L"", info->lpFile ? info->lpFile : L"",
+        info->lpParameters ? info->lpParameters : L"", info->nShow, (info->fMask & SEE_MASK_NOCLOSEPROCESS) != 0,
+        info->hwnd};
+}
+
+// ---- the elevated copy
+
+enum class PromptAnswer { Accepted, AcceptedButTheArchiveHasGone, Declined };
+
+struct ElevationCase {
+    const char* name;
+    TOKEN_ELEVATION_TYPE token;
+    bool readOnlyMainCar;
+    PromptAnswer answer;
+    bool prompted;
+    bool installed;
+    friend void PrintTo(const ElevationCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// A game folder that this process may not write into (the refusal a
+// protected folder gives), the catalogue beside it.
+class ElevatedCopy : public testing::TestWithParam<ElevationCase> {
+protected:
+    ElevatedCopy()
+    {
+        fs::create_directories(Bfas());
+        WriteFile(Bfas() / "MainCar7.bfa", "original");
+        WriteFile(Bfas() / "Rallye.bfa", "contenu de Rallye.bfa");
+        WriteFile(folder.Path() / "Pack.dat", "\"Rallye.bfa\",\"Voitures de rallye\"\r\n");
+        auto& calls = windows::Elevation();
+        calls.createTemporary = [this](LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                                    DWORD disposition, DWORD flags, HANDLE model) {
+            if (fs::path(name).parent_path() == Bfas()) {
+                ::SetLastError(ERROR_ACCESS_DENIED);
+                return INVALID_HANDLE_VALUE;
+            }
+            return ::CreateFileW(name, access, share, security, disposition, flags, model);
+        };
+        calls.getTokenInformation = [this](HANDLE, TOKEN_INFORMATION_CLASS kind, LPVOID out, DWORD size, PDWORD length) {
+            if (kind != TokenElevationType || size < sizeof(TOKEN_ELEVATION_TYPE))
+                return FALSE;
+            *static_cast<TOKEN_ELEVATION_TYPE*>(out) = token;
+            *length = sizeof(TOKEN_ELEVATION_TYPE);
+            return TRUE;
+        };
+    }
+
+    fs::path Bfas() const { return folder.Path() / "Jeu" / "Data" / "BFAS"; }
+
+    test::TemporaryFolder folder;
+    ScopedElevationCalls restore;
+    TOKEN_ELEVATION_TYPE token = TokenElevationTypeLimited;
+};
+
+TEST_P(ElevatedCopy, AskedOnlyWhenElevationCanHelpAndTheHelpersExitCodeDecidesTheBox)
+{
+    const ElevationCase& c = GetParam();
+    token = c.token;
+    if (c.readOnlyMainCar)
+        fs::permissions(Bfas() / "MainCar7.bfa", fs::perms::owner_read);
+    std::vector<Prompt> prompts;
+    windows::Elevation().shellExecuteEx = [&](SHELLEXECUTEINFOW* info) {
+        prompts.push_back(Asked(info));
+        if (c.answer == PromptAnswer::Declined) {
+            ::SetLastError(ERROR_CANCELLED);
+            return FALSE;
+        }
+        if (c.answer == PromptAnswer::AcceptedButTheArchiveHasGone)
+            fs::remove(Bfas() / "Rallye.bfa");
+        return StartForReal(Wide(ZandrelProgram()), info->lpParameters, info);
+    };
+    test::RecordedRuntime run;
+    CurrentRecord record;
+
+    InstallPack("Voitures de rallye", test::Utf8(folder.Path() / "Jeu"), record, run.rt);
+
+    const Box expected = c.installed ? Box{"Pack Voitures de rallye installé", vbOKOnly, "Zandrel"} : kCopyError;
+    EXPECT_EQ(run.ui.boxes, std::vector<Box>{expected});
+    EXPECT_EQ(ReadFile(Bfas() / "MainCar7.bfa"), c.installed ? "contenu de Rallye.bfa" : "original");
+    ASSERT_EQ(prompts.size(), c.prompted ? 1u : 0u);
+    if (c.prompted) {
+        // Windows' own prompt, for this very program in its helper mode,
+        // asked to copy the archive over MainCar7.bfa by their full paths.
+        EXPECT_EQ(prompts[0].verb, L"runas");
+        EXPECT_TRUE(fs::equivalent(prompts[0].file, test::ProgramFolder() / "zandrel_core_tests.exe"));
+        EXPECT_EQ(prompts[0].parameters, L"--zandrel-elevated-copy \"" + Wide(Bfas() / "Rallye.bfa") + L"\" \""
+                + Wide(Bfas() / "MainCar7.bfa") + L"\"");
+        EXPECT_EQ(prompts[0].show, SW_HIDE);
+        EXPECT_TRUE(prompts[0].keepsProcess);
+    }
+    std::set<std::string> left = Entries(Bfas());
+    EXPECT_EQ(left.size(), c.answer == PromptAnswer::AcceptedButTheArchiveHasGone ? 1u : 2u) << "a temporary was left";
+}
+
+const ElevationCase kElevationCases[] = {
+    {"LimitedTokenAccepted", TokenElevationTypeLimited, false, PromptAnswer::Accepted, true, true},
+    {"TheHelperFailsWithItsOwnError", TokenElevationTypeLimited, false, PromptAnswer::AcceptedButTheArchiveHasGone, true,
+        false},
+    {"PlayerDeclines", TokenElevationTypeLimited, false, PromptAnswer::Declined, true, false},
+    {"ReadOnlyMainCarIsRefusedWithoutAPrompt", TokenElevationTypeLimited, true, PromptAnswer::Accepted, false, false},
+    {"AlreadyElevated", TokenElevationTypeFull, false, PromptAnswer::Accepted, false, false},
+    {"NoSplitToken", TokenElevationTypeDefault, false, PromptAnswer::Accepted, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, ElevatedCopy, testing::ValuesIn(kElevationCases),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// ---- the wait for the helper
+
+struct Seen {
+    std::vector<UINT> messages;
+};
+Seen* g_seen = nullptr;
+
+LRESULT CALLBACK RecordingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (g_seen && (message == WM_PAINT || message == WM_APP || message == WM_LBUTTONDOWN || message == WM_KEYDOWN))
+        g_seen->messages.push_back(message);
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint;
+        ::BeginPaint(window, &paint);
+        ::EndPaint(window, &paint);
+        return 0;
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+// While the helper runs, the windows of the thread repaint and answer what
+// is sent or posted to them, but take no input, then get it back.
+TEST(ElevatedCopyWait, TheWindowsPaintButTakeNoInputUntilTheHelperEnds)
+{
+    test::TemporaryFolder folder;
+    const fs::path bfas = folder.Path() / "Data" / "BFAS";
+    fs::create_directories(bfas);
+    WriteFile(bfas / "MainCar7.bfa", "original");
+    WriteFile(bfas / "Rallye.bfa", "contenu de Rallye.bfa");
+
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = RecordingWindowProc;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"ZandrelWaitTest";
+    ::RegisterClassW(&windowClass);
+    HWND window = ::CreateWindowExW(0, L"ZandrelWaitTest", L"Zandrel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200,
+        100, nullptr, nullptr, windowClass.hInstance, nullptr);
+    // Wine makes no window without a display: the Windows program's checks
+    // run this test again in theirs, where it must run.
+    if (!window && !std::getenv("ZANDREL_DISPLAY_REQUIRED"))
+        GTEST_SKIP() << "no display to make a window in";
+    ASSERT_NE(window, nullptr);
+    ::UpdateWindow(window);
+    MSG pending;
+    while (::PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessageW(&pending);
+
+    ScopedElevationCalls restore;
+    auto& calls = windows::Elevation();
+    calls.createTemporary = [&](LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                                DWORD disposition, DWORD flags, HANDLE model) {
+        if (fs::path(name).parent_path() == bfas) {
+            ::SetLastError(ERROR_ACCESS_DENIED);
+            return INVALID_HANDLE_VALUE;
+        }
+        return ::CreateFileW(name, access, share, security, disposition, flags, model);
+    };
+    calls.getTokenInformation = [](HANDLE, TOKEN_INFORMATION_CLASS, LPVOID out, DWORD, PDWORD length) {
+        *static_cast<TOKEN_ELEVATION_TYPE*>(out) = TokenElevationTypeLimited;
+        *length = sizeof(TOKEN_ELEVATION_TYPE);
+        return TRUE;
+    };
+    Seen seen;
+    bool enabledDuringThePrompt = true;
+    HWND promptWindow = nullptr;
+    calls.shellExecuteEx = [&](SHELLEXECUTEINFOW* info) {
+        enabledDuringThePrompt = ::IsWindowEnabled(window) != 0;
+        promptWindow = info->hwnd;
+        g_seen = &seen;
+        // What comes while the helper runs: a repaint, a message from
+        // another program, a click and a key.
+        ::InvalidateRect(window, nullptr, TRUE);
+        ::PostMessageW(window, WM_APP, 0, 0);
+        ::PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        ::PostMessageW(window, WM_KEYDOWN, VK_SPACE, 0);
+        return StartForReal(Wide(ZandrelProgram()), info->lpParameters, info);
+    };
+
+    FileCopy(test::Utf8(bfas / "Rallye.bfa"), test::Utf8(bfas / "MainCar7.bfa"));
+    g_seen = nullptr;
+
+    EXPECT_EQ(ReadFile(bfas / "MainCar7.bfa"), "contenu de Rallye.bfa");
+    EXPECT_FALSE(enabledDuringThePrompt);
+    EXPECT_EQ(promptWindow, window) << "the prompt stands for the window that is showing";
+    EXPECT_EQ(std::set<UINT>(seen.messages.begin(), seen.messages.end()), (std::set<UINT>{WM_PAINT, WM_APP}));
+    EXPECT_TRUE(::IsWindowEnabled(window));
+    EXPECT_FALSE(::PeekMessageW(&pending, window, WM_KEYFIRST, WM_MOUSELAST, PM_NOREMOVE))
+        << "input of the wait kept for later";
+    ::DestroyWindow(window);
+}
+
+// ---- the copy the game reads
+
+enum class Written { RealFile, VirtualStoreCopy };
+
+struct StoreCase {
+    const char* name;
+    bool shadow;            // the VirtualStore holds a MainCar7.bfa of the game
+    const wchar_t* layers;  // the game's compatibility layers, if any
+    bool packOnlyInStore;   // the pack's archive lies only in the VirtualStore
+    bool outsideProgramFiles;
+    Written written;
+    friend void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const wchar_t kLayersKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Layers";
+
+// A game under the prefix's Program Files, a LOCALAPPDATA of the test's own
+// with its VirtualStore, and the game's compatibility layers in the
+// registry, all real.
+class GameReadsItsCopy : public testing::TestWithParam<StoreCase> {
+protected:
+    void SetUp() override
+    {
+        const StoreCase& c = GetParam();
+        wchar_t value[MAX_PATH];
+        const DWORD n = ::GetEnvironmentVariableW(L"ProgramFiles", value, MAX_PATH);
+        ASSERT_GT(n, 0u);
+        const fs::path programFiles(std::wstring(value, n));
+        savedLocal_ = ::GetEnvironmentVariableW(L"LOCALAPPDATA", value, MAX_PATH) ? value : L"";
+        const fs::path base = c.outsideProgramFiles ? folder.Path() / "Jeux"
+                                                   : programFiles / ("Zandrel test " + std::to_string(::GetCurrentProcessId()));
+        made_ = base;
+        game_ = base / "Toca2";
+        fs::create_directories(game_ / "Data" / "BFAS");
+        fs::create_directories(game_ / "Game");
+        local_ = folder.Path() / "Local";
+        ::SetEnvironmentVariableW(L"LOCALAPPDATA", local_.wstring().c_str());
+        store_ = local_ / "VirtualStore" / game_.wstring().substr(3) / "Data" / "BFAS";
+        fs::create_directories(store_);
+
+        WriteFile(Real() / "MainCar7.bfa", "le vrai");
+        WriteFile(c.packOnlyInStore ? store_ / "Rallye.bfa" : Real() / "Rallye.bfa", "contenu de Rallye.bfa");
+        if (c.shadow)
+            WriteFile(store_ / "MainCar7.bfa", "la copie");
+        if (c.layers) {
+            HKEY key = nullptr;
+            ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kLayersKey, 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_64KEY,
+                          nullptr, &key, nullptr),
+                ERROR_SUCCESS);
+            program_ = (game_ / "Game" / "toca2.exe").wstring();
+            const std::wstring data = c.layers;
+            ::RegSetValueExW(key, program_.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+            ::RegCloseKey(key);
+        }
+    }
+
+    void TearDown() override
+    {
+        if (!program_.empty()) {
+            HKEY key = nullptr;
+            if (::RegOpenKeyExW(HKEY_CURRENT_USER, kLayersKey, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, &key) == ERROR_SUCCESS) {
+                ::RegDeleteValueW(key, program_.c_str());
+                ::RegCloseKey(key);
+            }
+        }
+        ::SetEnvironmentVariableW(L"LOCALAPPDATA", savedLocal_.empty() ? nullptr : savedLocal_.c_str());
+        std::error_code ignored;
+        fs::remove_all(made_, ignored);
+    }
+
+    fs::path Real() const { return game_ / "Data" / "BFAS"; }
+
+    test::TemporaryFolder folder;
+    fs::path made_, game_, local_, store_;
+    std::wstring savedLocal_, program_;
+};
+
+TEST_P(GameReadsItsCopy, TheCopyGoesWhereTheGameReads)
+{
+    const StoreCase& c = GetParam();
+    const std::set<std::string> storeBefore = Entries(store_);
+
+    FileCopy(test::Utf8(Real() / "Rallye.bfa"), test::Utf8(Real() / "MainCar7.bfa"));
+
+    if (c.written == Written::VirtualStoreCopy) {
+        EXPECT_EQ(ReadFile(store_ / "MainCar7.bfa"), "contenu de Rallye.bfa");
+        EXPECT_EQ(ReadFile(Real() / "MainCar7.bfa"), "le vrai");
+    } else {
+        EXPECT_EQ(ReadFile(Real() / "MainCar7.bfa"), "contenu de Rallye.bfa");
+        if (c.shadow) {
+            EXPECT_EQ(ReadFile(store_ / "MainCar7.bfa"), "la copie");
+        }
+    }
+    // Nothing else written, in either folder.
+    EXPECT_EQ(Entries(store_), storeBefore);
+    const std::set<std::string> real = c.packOnlyInStore ? std::set<std::string>{"MainCar7.bfa"}
+                                                         : std::set<std::string>{"MainCar7.bfa", "Rallye.bfa"};
+    EXPECT_EQ(Entries(Real()), real);
+}
+
+const StoreCase kStoreCases[] = {
+    {"AVirtualStoreCopyIsWhatTheGameReads", true, nullptr, false, false, Written::VirtualStoreCopy},
+    {"OtherCompatibilityLayersStillVirtualize", true, L"~ WIN98 HIGHDPIAWARE", false, false, Written::VirtualStoreCopy},
+    {"RunAsAdministratorReadsTheRealFile", true, L"~ RUNASADMIN", false, false, Written::RealFile},
+    {"RunAsAdministratorAmongOtherLayers", true, L"WIN95 RunAsAdmin", false, false, Written::RealFile},
+    {"NoVirtualStoreCopy", false, nullptr, false, false, Written::RealFile},
+    {"AnArchiveOnlyInTheVirtualStoreIsReadFromThere", true, nullptr, true, false, Written::VirtualStoreCopy},
+    {"OutsideTheVirtualizedFolders", true, nullptr, false, true, Written::RealFile},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, GameReadsItsCopy, testing::ValuesIn(kStoreCases),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// ---- a game that needs elevation
+
+struct LaunchCase {
+    const char* name;
+    DWORD createError; // what CreateProcessW fails with
+    bool declined;     // the player declines the prompt
+    bool prompted;
+    bool started;
+    friend void PrintTo(const LaunchCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ElevatedLaunch : public testing::TestWithParam<LaunchCase> {};
+
+// CreateProcessW says the game needs elevation (740, as for a game marked to
+// run as administrator): the game is started as Explorer starts it,
+// minimised, its process kept so that it is brought to the front, then the
+// program ends. A declined prompt, or any other start failure, is the
+// launch's usual box.
+TEST_P(ElevatedLaunch, StartsAsExplorerWouldWhenTheGameNeedsElevation)
+{
+    const LaunchCase& c = GetParam();
+    test::TemporaryFolder folder;
+    const fs::path game = folder.Path() / "Jeu" / "Game" / "toca2.exe";
+    fs::create_directories(game.parent_path());
+    fs::copy_file(test::TestGameProgram(), game);
+    ScopedElevationCalls restore;
+    auto& calls = windows::Elevation();
+    calls.createProcess = [&](LPCWSTR, LPWSTR, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES, BOOL, DWORD, LPVOID,
+                              LPCWSTR, LPSTARTUPINFOW, LPPROCESS_INFORMATION) {
+        ::SetLastError(c.createError);
+        return FALSE;
+    };
+    std::vector<Prompt> prompts;
+    DWORD startedProcess = 0;
+    calls.shellExecuteEx = [&](SHELLEXECUTEINFOW* info) {
+        prompts.push_back(Asked(info));
+        if (c.declined) {
+            ::SetLastError(ERROR_CANCELLED);
+            return FALSE;
+        }
+        const BOOL ok = ::ShellExecuteExW(info);
+        if (ok && info->hProcess)
+            startedProcess = ::GetProcessId(info->hProcess);
+        return ok;
+    };
+    test::RecordedRuntime run;
+
+    bool ended = false;
+    try {
+        LaunchGame(test::Utf8(folder.Path() / "Jeu"), run.rt);
+    } catch (const ProgramEnded&) {
+        ended = true;
+    }
+
+    EXPECT_EQ(ended, c.started);
+    EXPECT_EQ(run.ui.boxes, c.started ? std::vector<Box>{} : std::vector<Box>{kLaunchError});
+    ASSERT_EQ(prompts.size(), c.prompted ? 1u : 0u);
+    if (c.prompted) {
+        EXPECT_TRUE(fs::equivalent(prompts[0].file, game));
+        EXPECT_TRUE(prompts[0].verb.empty() || prompts[0].verb == L"open") << "the shell's own verb";
+        EXPECT_TRUE(prompts[0].parameters.empty());
+        EXPECT_EQ(prompts[0].show, SW_SHOWMINIMIZED);
+        EXPECT_TRUE(prompts[0].keepsProcess);
+    }
+    if (c.started) {
+        ASSERT_NE(startedProcess, 0u);
+        EXPECT_EQ(run.ui.activated, std::vector<TaskId>{static_cast<TaskId>(startedProcess)});
+        bool seen = false;
+        for (int i = 0; i < 200 && !seen; ++i) {
+            seen = fs::exists(game.parent_path() / "started.txt");
+            ::Sleep(50);
+        }
+        ASSERT_TRUE(seen) << "the game did not start";
+        EXPECT_EQ(ReadFile(game.parent_path() / "started.txt"), "arguments 0\n");
+        ::Sleep(2100); // the stand-in game holds its folder a moment
+    } else {
+        EXPECT_TRUE(run.ui.activated.empty());
+    }
+}
+
+const LaunchCase kLaunchCases[] = {
+    {"ElevationRequired", 740, false, true, true},
+    {"ThePlayerDeclines", 740, true, true, false},
+    {"AnyOtherFailureAsksNothing", ERROR_ACCESS_DENIED, false, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, ElevatedLaunch, testing::ValuesIn(kLaunchCases),
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace zandrel

@@ -4,11 +4,11 @@
 #include "ui/qt/FrmZandrelWindow.h"
 
 #include "ui/qt/DirectoryListWidget.h"
+#include "ui/qt/PackComboBox.h"
 #include "ui/qt/PackListModel.h"
 #include "ui/qt/QtForms.h"
 #include "ui/Layout.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QInputMethodEvent>
@@ -29,9 +29,10 @@ FrmZandrelWindow::FrmZandrelWindow(QtForms& forms, std::vector<DriveInfo> drives
     , directories_(drives_)
     , driveCombo_(Control<QComboBox>("dlbDrive"))
     , directoryWidget_(Control<DirectoryListWidget>("dlbRep"))
-    , packCombo_(Control<QComboBox>("cboPack"))
+    , packCombo_(Control<PackComboBox>("cboPack"))
     , packs_(new PackListModel(packCombo_))
 {
+    packCombo_->widestText = [this](const QFontMetrics& metrics) { return packs_->WidestTextWidth(metrics); };
     setWindowFlag(Qt::WindowMinimizeButtonHint);
 
     // The drive list: the user's pick goes through the list, which raises
@@ -117,7 +118,9 @@ void FrmZandrelWindow::closeEvent(QCloseEvent* event)
 }
 
 // Keys that move the focus or press a button, and keys that type nothing,
-// keep their effect; every other key press carries a character.
+// keep their effect; every other key press carries a character, which goes
+// to the key handler. The handler drops every character it is given, so
+// one it changes is dropped too.
 bool FrmZandrelWindow::KeyPress(QKeyEvent* event)
 {
     switch (event->key()) {
@@ -135,27 +138,12 @@ bool FrmZandrelWindow::KeyPress(QKeyEvent* event)
     if (event->matches(QKeySequence::Paste))
         return true;
     const QString text = event->text();
-    if (text.isEmpty() || replaying_)
+    if (text.isEmpty())
         return false;
     std::uint16_t keyAscii = text.at(0).unicode();
     const std::uint16_t typed = keyAscii;
     forms_.Raise([this, &keyAscii] { forms_.zandrelHandlers().cboPack_KeyPress(keyAscii); });
-    if (keyAscii == typed)
-        return false;
-    if (keyAscii != 0) {
-        Type(keyAscii);
-    }
-    return true;
-}
-
-// A character the handler changed is typed in place of the one pressed.
-void FrmZandrelWindow::Type(std::uint16_t character)
-{
-    const QString changed(QChar(static_cast<char16_t>(character)));
-    QKeyEvent replacement(QEvent::KeyPress, 0, Qt::NoModifier, changed);
-    replaying_ = true;
-    QApplication::sendEvent(packCombo_->lineEdit(), &replacement);
-    replaying_ = false;
+    return keyAscii != typed;
 }
 
 bool FrmZandrelWindow::eventFilter(QObject* watched, QEvent* event)
@@ -171,9 +159,6 @@ bool FrmZandrelWindow::eventFilter(QObject* watched, QEvent* event)
         for (const QChar c : input->commitString()) {
             std::uint16_t keyAscii = c.unicode();
             forms_.Raise([this, &keyAscii] { forms_.zandrelHandlers().cboPack_KeyPress(keyAscii); });
-            if (keyAscii != 0) {
-                Type(keyAscii);
-            }
         }
         return true;
     }

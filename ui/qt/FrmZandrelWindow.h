@@ -16,6 +16,7 @@ class QComboBox;
 namespace zandrel::qt {
 
 class DirectoryListWidget;
+class PackComboBox;
 class PackListModel;
 
 // frmZandrel: the drive, directory and pack lists and the four buttons.
@@ -41,15 +42,13 @@ protected:
 private:
     void ShowCurrentDrive();
     bool KeyPress(QKeyEvent* event);
-    void Type(std::uint16_t character);
 
     DriveList drives_;
     DirectoryList directories_;
     QComboBox* driveCombo_;
     DirectoryListWidget* directoryWidget_;
-    QComboBox* packCombo_;
+    PackComboBox* packCombo_;
     PackListModel* packs_;
-    bool replaying_ = false;
 };
 
 } // namespace zandrel::qt

@@ -114,7 +114,7 @@ void PackListControl::Add(const PackNames& names)
     ::InvalidateRect(window_, nullptr, TRUE);
     KeepWidest(names);
     FitDropDown();
-    ::SetCursor(previous);
+    ::SetCursor(previous ? previous : ::LoadCursorW(nullptr, IDC_ARROW));
     if (full)
         throw RuntimeError(errOutOfMemory);
 }

@@ -213,6 +213,23 @@ private slots:
         QVERIFY(program.boxes.boxes.empty());
     }
 
+    // The lines rebuilt between a double click and its opening, which waits
+    // for the view to finish with the click: the opening has only the row,
+    // never the clicked line's item, which the rebuild deleted.
+    void doubleClickThenRebuild()
+    {
+        test::ScratchFolder folder;
+        folder.Make("Alpha");
+        Program program({{"/", "/"}, {folder.Utf8Path(), folder.Utf8Path()}});
+        QVERIFY(program.Start());
+        DirectoryList& rep = program.main()->dlbRep();
+        program.DoubleClick(program.Line("Alpha"));
+        rep.SetPath("/");
+        QTest::qWait(50);
+        QVERIFY(program.main()->isVisible());
+        QVERIFY(program.boxes.boxes.empty());
+    }
+
     // A drive that has gone: one box, then the list is back on the drive
     // that worked, and the nested change has reopened that drive's current
     // directory.

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: MIT
 
 // How long Zandrel.exe takes to show its main window with catalogues of
-// 1,000, 100,000 and 1,000,000 records, against the small one the checks
-// use, and how quickly its pack list, Windows' own combo box, then answers:
-// opening the drop-down, choosing an entry, reading it back.
+// 1,000, 100,000 and 1,000,000 records, against the checks' small one (5
+// records), and how quickly its pack list, Windows' own combo box, then
+// answers: opening the drop-down, choosing an entry, reading it back.
 //
 //     zandrel_win32_startup_bench.exe [runs] [largest]
 //     zandrel_win32_startup_bench.exe --fill
@@ -17,7 +17,7 @@
 // catalogue's size (1000000). Each start is timed from CreateProcess to the
 // main window being visible; the best and the median of the runs are
 // printed. It exits non-zero when 100,000 records show the window more than
-// 0.5 s later than the small catalogue, or when a catalogue does not show
+// 0.5 s later than the checks' catalogue, or when a catalogue does not show
 // it at all (medians). Run it under Wine in a display, from the build
 // tree's win32-tests folder.
 #include "Driver.h"
@@ -192,7 +192,7 @@ int wmain(int argc, wchar_t** argv)
     const int runs = argc > 1 ? std::max(1, _wtoi(argv[1])) : 3;
     const long largest = argc > 2 ? std::wcstol(argv[2], nullptr, 10) : 1000000;
     const std::wstring title = W(ui::frmZandrelLayout().caption);
-    constexpr double kTarget = 0.5; // seconds, 100,000 records after the small catalogue
+    constexpr double kTarget = 0.5; // seconds, 100,000 records after the checks' catalogue
 
     struct Catalogue {
         std::string name;
@@ -200,7 +200,7 @@ int wmain(int argc, wchar_t** argv)
         std::vector<Run> runs;
     };
     std::vector<Catalogue> catalogues;
-    catalogues.push_back({"small catalogue (4 records)", GameFolder::Make(L"bench-small", true, false).path, {}});
+    catalogues.push_back({"the checks' catalogue (5 records)", GameFolder::Make(L"bench-small", true, false).path, {}});
     for (long records : {1000L, 100000L, largest}) {
         const double t0 = Now();
         catalogues.push_back({std::to_string(records) + " records", CatalogueFolder(L"bench-" + std::to_wstring(records), records), {}});
@@ -219,7 +219,7 @@ int wmain(int argc, wchar_t** argv)
         Report(c.name, c.runs);
     const double small = Median(Shown(catalogues[0].runs));
     for (std::size_t i = 1; i < catalogues.size(); ++i)
-        std::printf("%s: the window %.3f s later than with the small catalogue (medians)\n", catalogues[i].name.c_str(),
+        std::printf("%s: the window %.3f s later than with the checks' catalogue (medians)\n", catalogues[i].name.c_str(),
             Median(Shown(catalogues[i].runs)) - small);
     const double later = Median(Shown(catalogues[2].runs)) - small;
     std::printf("100000 records: target at most +%.2f s: %s\n", kTarget, later <= kTarget ? "met" : "NOT met");

@@ -21,7 +21,10 @@ using ui::ControlLayout;
 
 namespace {
 
-// How many lines an opened drop-down list shows.
+// A combo box's window holds its open list too, this many lines high. The
+// visual styles' combo boxes size the open list by their count of visible
+// lines instead (CB_SETMINVISIBLE, 30 unless set), so this height is the
+// one older systems' and Wine's classic combo boxes give it.
 constexpr int kDropDownLines = 8;
 
 } // namespace

@@ -23,8 +23,8 @@ namespace {
 
 // A combo box's window holds its open list too, this many lines high. The
 // visual styles' combo boxes size the open list by their count of visible
-// lines instead (CB_SETMINVISIBLE, 30 unless set), so this height is the
-// one older systems' and Wine's classic combo boxes give it.
+// lines instead (CB_SETMINVISIBLE, 30 unless set): this height serves where
+// the classic combo box does, without the visual styles.
 constexpr int kDropDownLines = 8;
 
 } // namespace

@@ -171,7 +171,12 @@ void PackListControl::FitDropDown()
     if (::GetMonitorInfoW(::MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor))
         room = monitor.rcWork.right - std::max(field.left, monitor.rcWork.left);
     const int width = std::max<int>(std::min(wanted, room), field.right - field.left);
+    // Some combo boxes (Wine's) take a new width only when it is no smaller
+    // than the list's width set before: the list goes back to the field's
+    // width first (any width under the field's does that).
+    ::SendMessageW(window_, CB_SETDROPPEDWIDTH, 1, 0);
     ::SendMessageW(window_, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(width), 0);
+
 }
 
 // ---- the field

@@ -71,8 +71,18 @@ protected:
     }
 
     MainFormView& frmZandrel() override { return main; }
-    FormView& frmHelp() override { return help; }
-    AboutFormView& frmAbout() override { return about; }
+    FormView& frmHelp() override
+    {
+        if (windowsFail)
+            throw RuntimeError(errOutOfMemory);
+        return help;
+    }
+    AboutFormView& frmAbout() override
+    {
+        if (windowsFail)
+            throw RuntimeError(errOutOfMemory);
+        return about;
+    }
     Runtime& runtime() override { return run.rt; }
 
     test::TemporaryFolder folder;
@@ -82,6 +92,7 @@ protected:
     AboutWindow about;
     FrmZandrel frmZandrel_{*this};
     int changes = 0;
+    bool windowsFail = false; // the system cannot make the other windows
 };
 
 TEST_F(WindowsTest, LoadStoresTheDriveThenListsThePacks)
@@ -197,6 +208,22 @@ TEST_F(WindowsTest, QuittingAndClosingShowTheExitWindowAndHideTheMainOne)
     EXPECT_EQ(cancel, 0);
     EXPECT_FALSE(main.state.visible);
     EXPECT_EQ(about.state.shows, 2);
+}
+
+// A window the system cannot make is an error the user sees, and the main
+// window stays as it was: neither locked by "&Aide" with no help window to
+// unlock it, nor hidden by "&Quitter" with nothing left on the screen.
+TEST_F(WindowsTest, AWindowThatCannotBeMadeIsShownAsAnErrorAndChangesNothing)
+{
+    windowsFail = true;
+    main.Show();
+    Dispatch(run.ui, [&] { frmZandrel_.cmdAide_Click(); });
+    EXPECT_TRUE(main.state.enabled);
+    Dispatch(run.ui, [&] { frmZandrel_.cmdQuit_Click(); });
+    int cancel = 0;
+    Dispatch(run.ui, [&] { frmZandrel_.Form_Unload(cancel); });
+    EXPECT_TRUE(main.state.visible);
+    EXPECT_EQ(run.ui.boxes, (std::vector<Box>(3, Box{"Mémoire insuffisante", vbCritical, "Zandrel"})));
 }
 
 TEST_F(WindowsTest, ExitWindowTickEnablesQuitterOnceAndQuitterEnds)

@@ -51,6 +51,9 @@ struct ControlLayout {
     bool wordWrap = false;  // a label whose text wraps inside its box
     bool enabled = true;
     int interval = 0;       // a timer's, in milliseconds
+    // A label's: the control it names for a screen reader, which takes a
+    // control's name from the label just before it in the window's order.
+    std::string_view labelFor = {};
 };
 
 struct FormLayout {

@@ -15,11 +15,11 @@ namespace {
 using K = ControlKind;
 
 const ControlLayout kMainControls[] = {
-    {.name = "lblDrive", .kind = K::Label, .text = "Disque d'installation :", .left = 120, .top = 60, .width = 1485, .height = 195, .tabIndex = 9, .autoSize = true},
+    {.name = "lblDrive", .kind = K::Label, .text = "Disque d'installation :", .left = 120, .top = 60, .width = 1485, .height = 195, .tabIndex = 9, .autoSize = true, .labelFor = "dlbDrive"},
     {.name = "dlbDrive", .kind = K::DriveList, .text = "", .left = 60, .top = 300, .width = 2475, .height = 315, .tabIndex = 0},
-    {.name = "lblRep", .kind = K::Label, .text = "Répertoire d'installation :", .left = 120, .top = 660, .width = 1725, .height = 195, .tabIndex = 7, .autoSize = true},
+    {.name = "lblRep", .kind = K::Label, .text = "Répertoire d'installation :", .left = 120, .top = 660, .width = 1725, .height = 195, .tabIndex = 7, .autoSize = true, .labelFor = "dlbRep"},
     {.name = "dlbRep", .kind = K::DirectoryList, .text = "", .left = 60, .top = 900, .width = 2475, .height = 1440, .tabIndex = 1},
-    {.name = "lblPack", .kind = K::Label, .text = "Pack choisi :", .left = 2700, .top = 60, .width = 915, .height = 195, .tabIndex = 8, .autoSize = true},
+    {.name = "lblPack", .kind = K::Label, .text = "Pack choisi :", .left = 2700, .top = 60, .width = 915, .height = 195, .tabIndex = 8, .autoSize = true, .labelFor = "cboPack"},
     {.name = "cboPack", .kind = K::ComboBox, .text = "", .left = 2640, .top = 300, .width = 1815, .height = 315, .tabIndex = 2},
     {.name = "cmdInstall", .kind = K::CommandButton, .text = "&Installer", .left = 2640, .top = 900, .width = 1815, .height = 315, .tabIndex = 3, .toolTip = "Installer le pack sélectionné", .isDefault = true},
     {.name = "cmdLaunch", .kind = K::CommandButton, .text = "&Lancer le jeu", .left = 2640, .top = 1260, .width = 1815, .height = 315, .tabIndex = 4, .toolTip = "Lancer TOCA 2"},

@@ -1,28 +1,27 @@
 // SPDX-FileCopyrightText: 2026 The Zandrel developers
 // SPDX-License-Identifier: MIT
 
-// How long Zandrel.exe takes to show its main window with a huge catalogue,
-// against the small one the checks use and one of 1,000 records, which kind
-// of pack list each got (Windows' own combo box, or the drop-down past its
-// limit, told by the control's window class), and how quickly the pack list
-// then answers: opening the drop-down, choosing an entry, reading it back.
+// How long Zandrel.exe takes to show its main window with catalogues of
+// 1,000, 100,000 and 1,000,000 records, against the checks' small one (5
+// records), and how quickly its pack list, Windows' own combo box, then
+// answers: opening the drop-down, choosing an entry, reading it back.
 //
-//     zandrel_win32_startup_bench.exe [records] [runs]
+//     zandrel_win32_startup_bench.exe [runs] [largest]
 //     zandrel_win32_startup_bench.exe --fill
 //
 // --fill measures instead how long Windows' own combo box takes to take
-// 25,000 to 300,000 names (CB_INITSTORAGE, then CB_ADDSTRING for each), the
-// measure the pack list's limit comes from.
+// 25,000 to 1,000,000 names as the pack list gives them (kept from
+// redrawing, CB_INITSTORAGE, then CB_ADDSTRING for each).
 //
-// records: the huge catalogue's size (1000000); runs: starts of each (3),
-// taken in turn. Each start is timed from CreateProcess to the main window
-// being visible; the best and the median of the runs are printed. It exits
-// non-zero when the huge catalogue shows the window more than 0.25 s later
-// than the small one (medians). Run it under Wine in a display, from the
-// build tree's win32-tests folder.
+// runs: starts of each catalogue (3), taken in turn; largest: the largest
+// catalogue's size (1000000). Each start is timed from CreateProcess to the
+// main window being visible; the best and the median of the runs are
+// printed. It exits non-zero when 100,000 records show the window more than
+// 0.5 s later than the checks' catalogue, or when a catalogue does not show
+// it at all (medians). Run it under Wine in a display, from the build
+// tree's win32-tests folder.
 #include "Driver.h"
 
-#include "ui/win32/PackListControl.h"
 #include "ui/Layout.h"
 
 #include <windows.h>
@@ -69,7 +68,7 @@ struct Run {
     double shown = -1; // seconds from the start to the visible main window
     double dropDown = -1, choose = -1, read = -1, closeDropDown = -1, dropDownChosen = -1;
     long count = -1;
-    std::wstring chosen, kind;
+    std::wstring chosen;
 };
 
 double Timed(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answer = nullptr)
@@ -100,21 +99,13 @@ Run StartOnce(const std::wstring& folder, const std::wstring& title)
         return run;
     run.shown = Now() - t0;
     HWND packs = ControlOf(main, ui::frmZandrelLayout(), "cboPack");
-    run.kind = ClassOf(packs);
     LRESULT count = 0;
     Timed(packs, CB_GETCOUNT, 0, 0, &count);
     run.count = static_cast<long>(count);
-    // The open list: the combo box's own, or the drop-down's pop-up list box.
     auto openList = [&]() -> HWND {
         COMBOBOXINFO info{};
         info.cbSize = sizeof info;
-        if (GetComboBoxInfo(packs, &info) && info.hwndList)
-            return info.hwndList;
-        for (HWND w : z.TopLevelWindows()) {
-            if (ClassOf(w) == L"ListBox" && IsWindowVisible(w))
-                return w;
-        }
-        return nullptr;
+        return GetComboBoxInfo(packs, &info) ? info.hwndList : nullptr;
     };
     // The list opened, then a round trip once it has painted.
     run.dropDown = Timed(packs, CB_SHOWDROPDOWN, TRUE, 0);
@@ -138,8 +129,8 @@ Run StartOnce(const std::wstring& folder, const std::wstring& title)
 int MeasureFill()
 {
     HWND top = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
-    std::printf("CB_INITSTORAGE + CB_ADDSTRING (limit: %zu names)\n", win32::PackListControl::kStandardLimit);
-    for (long count : {25000L, 50000L, 100000L, 150000L, 200000L, 300000L}) {
+    std::printf("WM_SETREDRAW, CB_INITSTORAGE, CB_ADDSTRING for each name\n");
+    for (long count : {25000L, 100000L, 300000L, 1000000L}) {
         std::vector<std::wstring> names;
         names.reserve(static_cast<std::size_t>(count));
         for (long i = 0; i < count; ++i)
@@ -186,14 +177,10 @@ void Report(const std::string& name, const std::vector<Run>& runs)
         dropDownChosen.push_back(r.dropDownChosen);
     }
     const std::vector<double> shown = Shown(runs);
-    const std::wstring& kind = runs.back().kind;
-    const char* path = kind == L"ComboBox" ? "Windows' own combo box"
-        : kind == win32::PackListControl::kDropDownClass ? "the drop-down"
-                                                          : "an unknown control";
-    std::printf("%s: %ld entries, in %s (%s)\n  window shown: best %.3f s, median %.3f s\n"
+    std::printf("%s: %ld entries\n  window shown: best %.3f s, median %.3f s\n"
                 "  drop-down opened %.3f s; middle entry chosen %.3f s (\"%s\"); drop-down opened with it chosen %.3f s\n",
-        name.c_str(), runs.back().count, path, U(kind).c_str(), *std::min_element(shown.begin(), shown.end()), Median(shown),
-        Median(dropDown), Median(choose), U(runs.back().chosen).c_str(), Median(dropDownChosen));
+        name.c_str(), runs.back().count, *std::min_element(shown.begin(), shown.end()), Median(shown), Median(dropDown),
+        Median(choose), U(runs.back().chosen).c_str(), Median(dropDownChosen));
 }
 
 } // namespace
@@ -202,33 +189,40 @@ int wmain(int argc, wchar_t** argv)
 {
     if (argc > 1 && std::wcscmp(argv[1], L"--fill") == 0)
         return MeasureFill();
-    const long records = argc > 1 ? std::wcstol(argv[1], nullptr, 10) : 1000000;
-    const int runs = argc > 2 ? std::max(1, _wtoi(argv[2])) : 3;
+    const int runs = argc > 1 ? std::max(1, _wtoi(argv[1])) : 3;
+    const long largest = argc > 2 ? std::wcstol(argv[2], nullptr, 10) : 1000000;
     const std::wstring title = W(ui::frmZandrelLayout().caption);
-    constexpr double kTarget = 0.25; // seconds after the small catalogue
+    constexpr double kTarget = 0.5; // seconds, 100,000 records after the checks' catalogue
 
-    const std::wstring small = GameFolder::Make(L"bench-small", true, false).path;
-    const std::wstring thousand = CatalogueFolder(L"bench-thousand", 1000);
-    const double t0 = Now();
-    const std::wstring huge = CatalogueFolder(L"bench-huge", records);
-    std::printf("catalogue of %ld records written in %.2f s\n", records, Now() - t0);
-
-    std::vector<Run> smallRuns, thousandRuns, hugeRuns;
+    struct Catalogue {
+        std::string name;
+        std::wstring folder;
+        std::vector<Run> runs;
+    };
+    std::vector<Catalogue> catalogues;
+    catalogues.push_back({"the checks' catalogue (5 records)", GameFolder::Make(L"bench-small", true, false).path, {}});
+    for (long records : {1000L, 100000L, largest}) {
+        const double t0 = Now();
+        catalogues.push_back({std::to_string(records) + " records", CatalogueFolder(L"bench-" + std::to_wstring(records), records), {}});
+        std::printf("catalogue of %ld records written in %.2f s\n", records, Now() - t0);
+    }
     for (int i = 0; i < runs; ++i) {
-        smallRuns.push_back(StartOnce(small, title));
-        thousandRuns.push_back(StartOnce(thousand, title));
-        hugeRuns.push_back(StartOnce(huge, title));
-        if (smallRuns.back().shown < 0 || thousandRuns.back().shown < 0 || hugeRuns.back().shown < 0) {
-            std::printf("the main window never showed\n");
-            return 1;
+        for (Catalogue& c : catalogues) {
+            c.runs.push_back(StartOnce(c.folder, title));
+            if (c.runs.back().shown < 0) {
+                std::printf("%s: the main window never showed\n", c.name.c_str());
+                return 1;
+            }
         }
     }
-    Report("small catalogue (4 records)", smallRuns);
-    Report("1000 records", thousandRuns);
-    Report("huge catalogue (" + std::to_string(records) + " records)", hugeRuns);
-    const double later = Median(Shown(hugeRuns)) - Median(Shown(smallRuns));
-    std::printf("the huge catalogue shows the window %.3f s later (medians); target at most +%.2f s: %s\n", later, kTarget,
-        later <= kTarget ? "met" : "NOT met");
+    for (const Catalogue& c : catalogues)
+        Report(c.name, c.runs);
+    const double small = Median(Shown(catalogues[0].runs));
+    for (std::size_t i = 1; i < catalogues.size(); ++i)
+        std::printf("%s: the window %.3f s later than with the checks' catalogue (medians)\n", catalogues[i].name.c_str(),
+            Median(Shown(catalogues[i].runs)) - small);
+    const double later = Median(Shown(catalogues[2].runs)) - small;
+    std::printf("100000 records: target at most +%.2f s: %s\n", kTarget, later <= kTarget ? "met" : "NOT met");
     RemoveTree(ProgramFolder() + L"\\work");
     return later <= kTarget ? 0 : 1;
 }

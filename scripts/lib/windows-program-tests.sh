@@ -18,8 +18,8 @@
 #             root, with a small disk of its own for a full-disk case), the
 #             core test of the elevated copy's wait, which needs windows, the
 #             layouts again at 144 and 192 dpi, and screenshots of the three
-#             windows and of both kinds of message box, with the icon read
-#             back from each window. The test programs run from a copy of
+#             windows, of both kinds of message box and of the pack list
+#             open, with the icon read back from each window. The test programs run from a copy of
 #             their own for each prefix, so that both kinds can run at once.
 # With no step named, all three: file, wine 32, wine 64. Exits non-zero on
 # any failure.
@@ -357,6 +357,7 @@ pose help '^Aide$'
 pose about '^À propos de'
 pose box-info ''
 pose box-error ''
+pose packs-open '^Toca2 Zandrel$'
 echo "-- screenshots in $shots"
 
 finish "Zandrel.exe under Wine ($bits-bit prefix)"

@@ -14,6 +14,7 @@
 #include "ui/qt/QtForms.h"
 #include "ui/Layout.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -236,6 +237,47 @@ private slots:
         }
         QCOMPARE(seen, order);
         window->hide();
+    }
+
+    // Each list is named by the label over it, for a screen reader: the
+    // label comes just before it among the window's children (the order
+    // screen readers walk), is its buddy (the label relation Linux's
+    // accessibility reports) and gives it its accessible name.
+    void labelsNameTheirLists_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("drive list") << "lblDrive" << "dlbDrive";
+        QTest::newRow("directory list") << "lblRep" << "dlbRep";
+        QTest::newRow("pack list") << "lblPack" << "cboPack";
+    }
+
+    void labelsNameTheirLists()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, control);
+        FormWindow* window = Window("frmZandrel");
+        auto* named = window->findChild<QWidget*>(control, Qt::FindDirectChildrenOnly);
+        auto* text = window->findChild<QLabel*>(label, Qt::FindDirectChildrenOnly);
+        QVERIFY(named && text);
+        QWidgetList children;
+        for (QObject* child : window->children()) {
+            if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isWindow())
+                children << widget;
+        }
+        const qsizetype at = children.indexOf(named);
+        QVERIFY(at > 0);
+        QCOMPARE(children.at(at - 1), text);
+        QCOMPARE(text->buddy(), named);
+        QCOMPARE(named->accessibleName(), text->text());
+
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(named);
+        QVERIFY(accessible);
+        bool labelled = false;
+        for (const auto& [other, relation] : accessible->relations(QAccessible::Label))
+            labelled = labelled || (other && other->object() == text);
+        // A list view reports no relations; its name is the label's text.
+        QVERIFY(labelled || accessible->text(QAccessible::Name) == text->text());
     }
 
     // On first show a window stands in the middle of the screen.

@@ -9,14 +9,18 @@
 #include "platform/RuntimeError.h"
 #include "ui/qt/DirectoryListWidget.h"
 #include "ui/qt/FolderIcons.h"
+#include "ui/qt/FormWindow.h"
 #include "ui/qt/FrmAboutWindow.h"
 #include "ui/qt/FrmHelpWindow.h"
 #include "ui/qt/FrmZandrelWindow.h"
 #include "ui/qt/QtForms.h"
+#include "ui/Layout.h"
 
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -210,6 +214,23 @@ private slots:
         QVERIFY(program.boxes.boxes.empty());
     }
 
+    // The lines rebuilt between a double click and its opening, which waits
+    // for the view to finish with the click: the opening has only the row,
+    // never the clicked line's item, which the rebuild deleted.
+    void doubleClickThenRebuild()
+    {
+        test::ScratchFolder folder;
+        folder.Make("Alpha");
+        Program program({{"/", "/"}, {folder.Utf8Path(), folder.Utf8Path()}});
+        QVERIFY(program.Start());
+        DirectoryList& rep = program.main()->dlbRep();
+        program.DoubleClick(program.Line("Alpha"));
+        rep.SetPath("/");
+        QTest::qWait(50);
+        QVERIFY(program.main()->isVisible());
+        QVERIFY(program.boxes.boxes.empty());
+    }
+
     // A drive that has gone: one box, then the list is back on the drive
     // that worked, and the nested change has reopened that drive's current
     // directory.
@@ -365,6 +386,62 @@ private slots:
         QTest::keyClick(packs, Qt::Key_Up);
         QCOMPARE(packs->currentText(), QString("Bravo"));
         QCOMPARE(program.main()->cboPackText(), std::string("Bravo"));
+    }
+
+    // The open list is as wide as its widest name in the list's font, up to
+    // the room the screen leaves right of the field; the field keeps its
+    // size. The 70-character case saves a picture of the open list.
+    void openListShowsWholeNames_data()
+    {
+        QTest::addColumn<QByteArray>("widest");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("a 70-character name") << QByteArray("Championnat britannique des voitures de tourisme 1998, \xE9" "curies priv\xE9" "es") << true;
+        QTest::newRow("a name wider than the screen") << QByteArray(400, 'W') << false;
+    }
+
+    void openListShowsWholeNames()
+    {
+        QFETCH(QByteArray, widest);
+        QFETCH(bool, whole);
+        test::ScratchFolder folder;
+        folder.Write("Pack.dat", QByteArray("\"a.bfa\",\"Alpha\"\r\n\"w.bfa\",\"") + widest + "\"\r\n\"b.bfa\",\"Bravo\"\r\n");
+        Program program(RootOnly());
+        QVERIFY(program.Start());
+        // Near the screen's left edge, as a player may put it: room for the name.
+        const QRect screen = program.main()->screen()->availableGeometry();
+        program.main()->move(screen.topLeft());
+        QComboBox* packs = program.cboPack();
+        const QRect field = packs->geometry();
+        packs->showPopup();
+        QWidget* popup = packs->view()->window();
+        QTRY_VERIFY(popup->isVisible());
+
+        const QString name = packs->itemText(1);
+        QCOMPARE(name.size(), whole ? 70 : 400);
+        const int text = packs->view()->fontMetrics().horizontalAdvance(name);
+        const QRect list = popup->geometry();
+        const QRect viewport(packs->view()->viewport()->mapToGlobal(QPoint(0, 0)), packs->view()->viewport()->size());
+        QVERIFY2(list.right() <= screen.right(), qPrintable(QString("the list ends at %1, the screen at %2").arg(list.right()).arg(screen.right())));
+        if (whole) {
+            QVERIFY2(viewport.width() >= text, qPrintable(QString("%1 px for a %2 px name").arg(viewport.width()).arg(text)));
+            QVERIFY(viewport.width() <= text + 40);
+        } else {
+            QCOMPARE(list.right(), screen.right());
+        }
+        QCOMPARE(packs->geometry(), field);
+        QCOMPARE(field.size(), GeometryOf(*ui::frmZandrelLayout().Find("cboPack")).size());
+
+        if (whole) {
+            // The window and its open list as they stand on the screen.
+            QImage shot(screen.size(), QImage::Format_RGB32);
+            shot.fill(Qt::darkGray);
+            QPainter painter(&shot);
+            painter.drawPixmap(program.main()->geometry().topLeft() - screen.topLeft(), program.main()->grab());
+            painter.drawPixmap(list.topLeft() - screen.topLeft(), popup->grab());
+            painter.end();
+            QVERIFY(shot.save(ZANDREL_SCREENSHOT_DIR "/pack-list-open.png"));
+        }
+        packs->hidePopup();
     }
 
     // Enter presses "&Installer" unless a button has the focus, which Enter

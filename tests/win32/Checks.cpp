@@ -17,11 +17,11 @@
 
 #include "ui/win32/ControlIds.h"
 #include "ui/win32/Fonts.h"
-#include "ui/win32/PackListControl.h"
 #include "ui/Layout.h"
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <cstdio>
@@ -174,15 +174,62 @@ void CheckForm(HWND form, const ui::FormLayout& layout)
         }
     }
 
-    // Tab order and stacking follow the tab indexes.
-    std::stable_sort(expectedOrder.begin(), expectedOrder.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    std::vector<HWND> stacking;
+    // The window order, which the dialog manager tabs in and a screen
+    // reader walks: the controls in tab-index order, except that a label
+    // naming a control stands just before it, where a screen reader takes
+    // the control's name from.
+    std::vector<HWND> windowOrder;
     for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        stacking.push_back(child);
-    bool sameOrder = stacking.size() == expectedOrder.size();
-    for (std::size_t i = 0; sameOrder && i < stacking.size(); ++i)
-        sameOrder = stacking[i] == expectedOrder[i].second;
-    Check(sameOrder, name + " controls stacked in tab order");
+        windowOrder.push_back(child);
+    std::stable_sort(expectedOrder.begin(), expectedOrder.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    std::vector<HWND> unnamed; // everything but the labels that name a control
+    for (const auto& [tabIndex, control] : expectedOrder) {
+        const ui::ControlLayout& c = layout.controls[static_cast<std::size_t>(GetDlgCtrlID(control) - win32::ControlId(0))];
+        if (c.labelFor.empty())
+            unnamed.push_back(control);
+    }
+    std::vector<HWND> seen;
+    for (HWND child : windowOrder) {
+        if (std::find(unnamed.begin(), unnamed.end(), child) != unnamed.end())
+            seen.push_back(child);
+    }
+    Check(windowOrder.size() == expectedOrder.size() && seen == unnamed, name + " controls in tab-index order in the window order");
+    for (const ui::ControlLayout& c : layout.controls) {
+        if (c.labelFor.empty())
+            continue;
+        HWND label = ControlOf(form, layout, c.name), named = ControlOf(form, layout, c.labelFor);
+        Check(label && named && GetWindow(named, GW_HWNDPREV) == label,
+            name + "." + std::string(c.labelFor) + " comes just after its label " + std::string(c.name) + " in the window order");
+    }
+}
+
+// The pack list's open list: as wide as the widest name in the list's font
+// with the scroll bar beside it, or up to the work area's right edge where
+// that is nearer; never narrower than the field.
+void CheckOpenListWidth(HWND main, HWND packs, const std::wstring& widest)
+{
+    BringToFront(main);
+    SendMessageW(packs, CB_SHOWDROPDOWN, TRUE, 0);
+    HWND openList = nullptr;
+    if (!Check(WaitFor([&] { return (openList = OpenListOf(packs)) != nullptr; }, 3000), "the pack list opens"))
+        return;
+    RECT field, list;
+    GetWindowRect(packs, &field);
+    GetWindowRect(openList, &list);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(packs, MONITOR_DEFAULTTONEAREST), &monitor);
+    const int text = Measure(ui::kDialogFont, widest, 0).cx;
+    const int needed = text + GetSystemMetrics(SM_CXVSCROLL) + 2;
+    const int width = list.right - list.left;
+    Check(width >= field.right - field.left, "the open list at least as wide as the field: " + Show(list) + " under " + Show(field));
+    Check(list.right <= monitor.rcWork.right, "the open list inside the work area: " + Show(list));
+    Check(width >= needed || list.right == monitor.rcWork.right,
+        "the open list " + std::to_string(width) + " px wide, the widest name " + std::to_string(text) + " px: "
+            + (width >= needed ? "whole" : "cut short of the work area's edge"));
+    Check(width <= std::max<int>(needed + Px(150), field.right - field.left), "and not much wider than that name");
+    SendMessageW(packs, CB_SHOWDROPDOWN, FALSE, 0);
+    WaitFor([&] { return !IsWindowVisible(openList); }, 2000);
 }
 
 HWND Focus(HWND form)
@@ -300,6 +347,31 @@ void WindowsAndLayouts()
         shown += " \"" + U(item) + "\"";
     Check(packItems == Wide(CataloguePackNames()), "another process reads every whole pack name, in file order:" + shown);
     Check(TextOf(packs).empty() && SendMessageW(packs, CB_GETCURSEL, 0, 0) == CB_ERR, "no pack chosen at start");
+    CheckOpenListWidth(main, packs, W(CataloguePackNames().back()));
+    // Read from the outside in the window order, as a screen reader reads it.
+    std::vector<std::string> order;
+    for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        for (const ui::ControlLayout& c : Main().controls) {
+            if (child == MainControl(main, c.name))
+                order.emplace_back(c.name);
+        }
+    }
+    const std::vector<std::string> expectedOrder{"lblDrive", "dlbDrive", "lblRep", "dlbRep", "lblPack", "cboPack",
+        "cmdInstall", "cmdLaunch", "cmdAide", "cmdQuit"};
+    std::string orderShown;
+    for (const std::string& n : order)
+        orderShown += " " + n;
+    Check(order == expectedOrder, "the main window's order: each list after its label:" + orderShown);
+    std::vector<std::string> tabs;
+    HWND tab = GetNextDlgTabItem(main, nullptr, FALSE);
+    for (std::size_t i = 0; tab && i < 7; ++i, tab = GetNextDlgTabItem(main, tab, FALSE)) {
+        for (const ui::ControlLayout& c : Main().controls) {
+            if (tab == MainControl(main, c.name))
+                tabs.emplace_back(c.name);
+        }
+    }
+    Check(tabs == std::vector<std::string>{"dlbDrive", "dlbRep", "cboPack", "cmdInstall", "cmdLaunch", "cmdAide", "cmdQuit"},
+        "the tab order is unchanged");
     HWND drives = MainControl(main, "dlbDrive");
     const auto driveItems = ComboItems(drives);
     const LRESULT currentDrive = SendMessageW(drives, CB_GETCURSEL, 0, 0);
@@ -421,12 +493,13 @@ void Installation()
     }
 }
 
-// A catalogue past what 16-bit counts hold: every entry is there and the
-// last one installs.
+// 150,000 packs, past what 16-bit counts hold: every whole name can be read
+// from another process, as a screen reader reads them, and the last one
+// installs.
 void LargeCatalogue()
 {
-    Begin("a catalogue of 70,000 packs");
-    constexpr int kPacks = 70000;
+    Begin("a catalogue of 150,000 packs: every name read from outside");
+    constexpr int kPacks = 150000;
     GameFolder game = GameFolder::Make(L"large", false, false);
     std::string catalogue;
     char line[80];
@@ -435,12 +508,17 @@ void LargeCatalogue()
     WriteBytes(game.path + L"\\Pack.dat", catalogue);
     WriteBytes(game.path + L"\\Data\\BFAS\\p" + std::to_wstring(kPacks - 1) + L".bfa", "the last pack");
     Zandrel z(game.path);
-    HWND main = z.WaitVisibleForm(Title(Main()), 20000);
+    HWND main = z.WaitVisibleForm(Title(Main()), 30000);
     if (!Check(main != nullptr, "main window shown"))
         return;
     HWND packs = MainControl(main, "cboPack");
-    Check(ClassOf(packs) == L"ComboBox", "under the limit, the pack list is Windows' own combo box: " + U(ClassOf(packs)));
-    Check(SendMessageW(packs, CB_GETCOUNT, 0, 0) == kPacks, "the pack list has every entry");
+    Check(ClassOf(packs) == L"ComboBox", "the pack list is Windows' own combo box: " + U(ClassOf(packs)));
+    const std::vector<std::wstring> items = ComboItems(packs);
+    int wrong = 0;
+    for (int i = 0; i < kPacks && i < static_cast<int>(items.size()); ++i)
+        wrong += items[static_cast<std::size_t>(i)] != L"Pack n\u00B0 " + std::to_wstring(i);
+    Check(items.size() == kPacks && wrong == 0, "CB_GETLBTEXT from this process reads " + std::to_string(items.size())
+            + " names, " + std::to_string(wrong) + " of them not the catalogue's");
     Check(TextOf(packs).empty() && SendMessageW(packs, CB_GETCURSEL, 0, 0) == CB_ERR, "none chosen");
     const std::wstring last = L"Pack n\u00B0 " + std::to_wstring(kPacks - 1);
     SendMessageW(packs, CB_SETCURSEL, kPacks - 1, 0);
@@ -452,151 +530,106 @@ void LargeCatalogue()
     Check(ReadBytes(game.path + L"\\Data\\BFAS\\MainCar7.bfa") == "the last pack", "MainCar7.bfa holds the last pack");
 }
 
-// Past the limit the pack list is the drop-down of an edit field, a button
-// and a no-data list box: driven as a user drives it, its field shows the
-// choice, Esc and a click outside leave it, Enter installs it.
+// A million packs, one of them far wider than the others, in Windows' own
+// combo box: driven as a user drives it, with the keyboard and the mouse,
+// its field shows the choice and Enter installs it.
 void HugeCatalogue()
 {
-    Begin("a catalogue past the combo box's limit: the drop-down");
-    const long packs = static_cast<long>(win32::PackListControl::kStandardLimit) + 1;
+    Begin("a catalogue of 1,000,000 packs in Windows' own combo box");
+    constexpr long kPacks = 1000000, kWide = 654321;
     GameFolder game = GameFolder::Make(L"huge", false, false);
+    auto name = [](long i) {
+        return i == kWide ? W(CataloguePackNames().back()) : L"Voiture d'\u00E9t\u00E9 n\u00B0 " + std::to_wstring(i);
+    };
     std::string catalogue;
-    catalogue.reserve(static_cast<std::size_t>(packs) * 40);
-    char line[80];
-    for (long i = 0; i < packs; ++i)
-        catalogue.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "\"h%ld.bfa\",\"Voiture d'\xE9t\xE9 n\xB0 %ld\"\r\n", i, i)));
+    catalogue.reserve(static_cast<std::size_t>(kPacks) * 40);
+    char line[160];
+    for (long i = 0; i < kPacks; ++i) {
+        if (i == kWide)
+            catalogue += "\"wide.bfa\",\"Championnat britannique des voitures de tourisme 1998, \xE9" "curies priv\xE9" "es\"\r\n";
+        else
+            catalogue.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "\"h%ld.bfa\",\"Voiture d'\xE9t\xE9 n\xB0 %ld\"\r\n", i, i)));
+    }
     WriteBytes(game.path + L"\\Pack.dat", catalogue);
-    auto name = [](long i) { return L"Voiture d'\u00E9t\u00E9 n\u00B0 " + std::to_wstring(i); };
     Zandrel z(game.path);
-    HWND main = z.WaitVisibleForm(Title(Main()), 20000);
+    HWND main = z.WaitVisibleForm(Title(Main()), 60000);
     if (!Check(main != nullptr, "main window shown"))
         return;
-    HWND box = MainControl(main, "cboPack");
-    HWND field = FindWindowExW(box, nullptr, L"Edit", nullptr);
-    if (!Check(ClassOf(box) == win32::PackListControl::kDropDownClass && field != nullptr,
-            "the pack list is the drop-down, with an edit field: " + U(ClassOf(box))))
+    Check(z.Box() == nullptr, "no message box");
+    HWND packs = MainControl(main, "cboPack");
+    if (!Check(ClassOf(packs) == L"ComboBox", "the pack list is Windows' own combo box: " + U(ClassOf(packs))))
         return;
-    Check(SendMessageW(box, CB_GETCOUNT, 0, 0) == packs && TextOf(field).empty(), "every entry, none chosen");
-    auto list = [&]() -> HWND {
-        for (HWND w : z.TopLevelWindows()) {
-            if (ClassOf(w) == L"ListBox" && IsWindowVisible(w))
-                return w;
-        }
-        return nullptr;
-    };
-    auto open = [&] { return SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0) != 0 && list() != nullptr; };
-    auto shows = [&](long i) { return WaitFor([&] { return TextOf(field) == name(i); }, 2000); };
+    Check(SendMessageW(packs, CB_GETCOUNT, 0, 0) == kPacks, "every entry");
+    bool whole = true;
+    for (long i : {0L, kWide, kPacks / 2, kPacks - 1}) {
+        const LRESULT length = SendMessageW(packs, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+        std::wstring text(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
+        const LRESULT got = SendMessageW(packs, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<std::size_t>(std::max<LRESULT>(got, 0)));
+        whole = whole && text == name(i);
+    }
+    Check(whole, "another process reads whole names, the first, the last and the wide one among them");
+    Check(TextOf(packs).empty() && SendMessageW(packs, CB_GETCURSEL, 0, 0) == CB_ERR, "none chosen");
+    CheckOpenListWidth(main, packs, name(kWide));
 
+    auto shows = [&](long i) { return WaitFor([&] { return TextOf(packs) == name(i); }, 3000); };
+    HWND list = nullptr;
+    auto open = [&] { return SendMessageW(packs, CB_GETDROPPEDSTATE, 0, 0) != 0 && (list = OpenListOf(packs)) != nullptr; };
+    auto closed = [&] { return SendMessageW(packs, CB_GETDROPPEDSTATE, 0, 0) == 0; };
+    // The pointer away from where the list opens: an open list follows it.
+    MoveMouse(0, 0);
     BringToFront(main);
     PressKey(VK_TAB);
     PressKey(VK_TAB);
-    Check(FocusIn(main, box), "two tabs lead to the pack list");
-
-    // Closed, the keys step the choice.
-    const struct {
-        WORD key;
-        long to;
-    } steps[] = {{VK_DOWN, 0}, {VK_DOWN, 1}, {VK_END, packs - 1}, {VK_UP, packs - 2}, {VK_HOME, 0}, {VK_NEXT, 7}, {VK_PRIOR, 0}};
-    for (const auto& step : steps) {
-        PressKey(step.key);
-        Check(shows(step.to), "a key steps to entry " + std::to_string(step.to) + ": \"" + U(TextOf(field)) + "\"");
-    }
-
-    // Open, they move the highlight only; Esc leaves the choice.
+    Check(FocusIn(main, packs), "two tabs lead to the pack list");
+    PressKey(VK_DOWN);
+    Check(shows(0), "closed, Down steps to the first entry: \"" + U(TextOf(packs)) + "\"");
+    PressKey(VK_DOWN);
+    Check(shows(1), "and to the second: \"" + U(TextOf(packs)) + "\"");
     PressKey(VK_F4);
-    if (Check(WaitFor(open, 2000), "F4 opens the list")) {
-        RECT b, l;
-        GetWindowRect(box, &b);
-        GetWindowRect(list(), &l);
-        Check(l.left == b.left && l.top == b.bottom && l.right == b.right, "under the field, as wide: " + Show(l) + " under " + Show(b));
-        Check(SendMessageW(list(), LB_GETCURSEL, 0, 0) == 0, "the chosen entry highlighted");
-    }
-    PressKey(VK_DOWN);
-    PressKey(VK_DOWN);
-    Check(WaitFor([&] { return list() && SendMessageW(list(), LB_GETCURSEL, 0, 0) == 2; }, 2000) && TextOf(field) == name(0),
-        "Down moves the highlight, not the choice");
-    PressKey(VK_ESCAPE);
-    Check(WaitFor([&] { return !open(); }, 2000) && TextOf(field) == name(0) && SendMessageW(box, CB_GETCURSEL, 0, 0) == 0,
-        "Esc closes it and leaves the choice");
-    Check(z.Box() == nullptr && IsWindowVisible(main), "and installs nothing");
-
-    PressKey(VK_DOWN, true);
-    Check(WaitFor(open, 2000), "Alt+Down opens it");
+    Check(WaitFor(open, 3000) && SendMessageW(list, LB_GETCURSEL, 0, 0) == 1, "F4 opens the list, the chosen entry highlighted");
     PressKey(VK_DOWN);
     PressKey(VK_RETURN);
-    Check(WaitFor([&] { return !open(); }, 2000) && shows(1), "Down then Enter chooses the next entry");
+    Check(WaitFor(closed, 3000) && shows(2),
+        "Down in the open list, then Enter, chooses the third entry: \"" + U(TextOf(packs)) + "\"");
     Sleep(300);
     Check(z.Box() == nullptr, "Enter in the open list installs nothing");
-    PressKey(VK_DOWN, true);
-    Check(WaitFor(open, 2000), "Alt+Down opens it again");
-    PressKey(VK_UP, true);
-    Check(WaitFor([&] { return !open(); }, 2000) && TextOf(field) == name(1), "Alt+Up closes it");
 
-    // The mouse: the button opens, the wheel scrolls, a click on a line
-    // chooses it; a click outside and the window moving close it.
-    RECT b;
-    GetWindowRect(box, &b);
-    ClickAt(b.right - Px(150), (b.top + b.bottom) / 2, 1);
-    if (Check(WaitFor(open, 2000), "a click on the button opens the list")) {
-        HWND l = list();
-        RECT r;
-        GetWindowRect(l, &r);
-        MoveMouse((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        const LRESULT top = SendMessageW(l, LB_GETTOPINDEX, 0, 0);
-        INPUT wheel{};
-        wheel.type = INPUT_MOUSE;
-        wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
-        wheel.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
-        SendInput(1, &wheel, sizeof wheel);
-        Check(WaitFor([&] { return SendMessageW(l, LB_GETTOPINDEX, 0, 0) > top; }, 2000), "the wheel scrolls it");
-        // The scroll bar's down arrow, in the list's bottom right corner.
-        const LRESULT wheeled = SendMessageW(l, LB_GETTOPINDEX, 0, 0);
-        const int arrow = GetSystemMetrics(SM_CYVSCROLL);
-        ClickAt(r.right - 1 - arrow / 2, r.bottom - 1 - arrow / 2, 1);
-        Check(WaitFor([&] { return SendMessageW(l, LB_GETTOPINDEX, 0, 0) > wheeled; }, 2000) && open(),
-            "its scroll bar scrolls it, and it stays open");
-        const long first = static_cast<long>(SendMessageW(l, LB_GETTOPINDEX, 0, 0));
-        const int height = static_cast<int>(SendMessageW(l, LB_GETITEMHEIGHT, 0, 0));
+    // The mouse: the button opens the list, a click on a line chooses it.
+    RECT field;
+    GetWindowRect(packs, &field);
+    ClickAt(field.right - GetSystemMetrics(SM_CXVSCROLL) / 2 - 1, (field.top + field.bottom) / 2, 1);
+    if (Check(WaitFor(open, 3000), "a click on the button opens the list")) {
+        const long top = static_cast<long>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
+        const int height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
         POINT p{Px(300), 2 * height + height / 2};
-        ClientToScreen(l, &p);
+        ClientToScreen(list, &p);
         ClickAt(p.x, p.y, 1);
-        Check(WaitFor([&] { return !open(); }, 2000) && shows(first + 2),
-            "a click on the third line shown chooses it: \"" + U(TextOf(field)) + "\", expected \"" + U(name(first + 2)) + "\"");
+        Check(WaitFor(closed, 3000) && shows(top + 2),
+            "a click on the third line shown chooses it: \"" + U(TextOf(packs)) + "\", expected \"" + U(name(top + 2)) + "\"");
     }
-    const std::wstring chosen = TextOf(field);
-    PressKey(VK_F4);
-    WaitFor(open, 2000);
-    RECT label;
-    GetWindowRect(MainControl(main, "lblPack"), &label);
-    ClickAt(label.left + 2, (label.top + label.bottom) / 2, 1);
-    Check(WaitFor([&] { return !open(); }, 2000) && TextOf(field) == chosen, "a click outside closes it, the choice left");
-    PressKey(VK_F4);
-    Check(WaitFor(open, 2000), "F4 opens it again");
-    // Another program's window coming to the front.
-    HWND other = CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
-        nullptr, nullptr);
-    Check(BringToFront(other), "another program's window comes to the front");
-    Check(WaitFor([&] { return !open(); }, 2000) && TextOf(field) == chosen, "the list goes with the activation, the choice left");
-    DestroyWindow(other);
-    BringToFront(main);
-    PressKey(VK_F4);
-    Check(WaitFor(open, 2000), "F4 opens it once more");
-    RECT w;
-    GetWindowRect(main, &w);
-    SetWindowPos(main, nullptr, w.left + 10, w.top + 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Check(WaitFor([&] { return !open(); }, 2000) && TextOf(field) == chosen, "the window moving closes it");
 
-    // Enter, closed, installs the chosen pack.
-    const long index = static_cast<long>(SendMessageW(box, CB_GETCURSEL, 0, 0));
-    WriteBytes(game.path + L"\\Data\\BFAS\\h" + std::to_wstring(index) + L".bfa", "pack " + std::to_string(index));
+    // The last entry, chosen from outside, shown at the bottom of the open
+    // list; Enter, closed, installs it.
+    SendMessageW(packs, CB_SETCURSEL, kPacks - 1, 0);
+    Check(shows(kPacks - 1), "the last entry chosen");
+    MoveMouse(0, 0);
     BringToFront(main);
-    Check(FocusIn(main, box), "the pack list still has the focus");
+    PressKey(VK_F4);
+    const bool opened = WaitFor(open, 3000);
+    const bool atLast = opened && WaitFor([&] { return SendMessageW(list, LB_GETCURSEL, 0, 0) == kPacks - 1; }, 3000);
+    const LRESULT top = opened ? SendMessageW(list, LB_GETTOPINDEX, 0, 0) : -1;
+    Check(opened && atLast && top > kPacks - 100, std::string("the open list shows the last entry: ") + (opened ? "open" : "not open")
+            + ", top line " + std::to_string(top) + (atLast ? ", the last entry highlighted" : ""));
+    PressKey(VK_ESCAPE);
+    Check(WaitFor(closed, 3000), "Esc closes it");
+    WriteBytes(game.path + L"\\Data\\BFAS\\h" + std::to_wstring(kPacks - 1) + L".bfa", "the last pack");
+    Check(FocusIn(main, packs), "the pack list still has the focus");
     PressKey(VK_RETURN);
     const auto boxes = TakeBoxes(z, 1);
-    Check(boxes.size() == 1 && SameBox(boxes[0], "Pack " + U(chosen) + " install\xC3\xA9", "Zandrel", false),
+    Check(boxes.size() == 1 && SameBox(boxes[0], "Pack " + U(name(kPacks - 1)) + " install\xC3\xA9", "Zandrel", false),
         "Enter installs the chosen pack: " + Describe(boxes));
-    const std::string mainCar = ReadBytes(game.path + L"\\Data\\BFAS\\MainCar7.bfa");
-    Check(mainCar == "pack " + std::to_string(index), "MainCar7.bfa holds it: \"" + mainCar + "\"");
+    Check(ReadBytes(game.path + L"\\Data\\BFAS\\MainCar7.bfa") == "the last pack", "MainCar7.bfa holds the last pack");
 }
 
 void Keyboard()
@@ -1137,18 +1170,11 @@ void UnavailableDrive()
 
 
 // Puts the program in one state for a screenshot (main, help, about,
-// box-info, box-error, packs-open, huge-open: the pack list open on a small
-// and a huge catalogue), says READY, and holds it a few seconds.
+// box-info, box-error, packs-open: the pack list open, its 70-character
+// name whole), says READY, and holds it a few seconds.
 int Pose(const std::wstring& pose)
 {
     GameFolder game = GameFolder::Make(L"pose", pose != L"box-error");
-    if (pose == L"huge-open") {
-        std::string catalogue;
-        char line[80];
-        for (std::size_t i = 0; i <= win32::PackListControl::kStandardLimit; ++i)
-            catalogue.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "\"h%zu.bfa\",\"Voiture d'\xE9t\xE9 n\xB0 %zu\"\r\n", i, i)));
-        WriteBytes(game.path + L"\\Pack.dat", catalogue);
-    }
     Zandrel z(game.path);
     if (pose == L"box-error") {
         if (!z.WaitBox(8000))
@@ -1165,7 +1191,7 @@ int Pose(const std::wstring& pose)
             ClickButton(MainControl(main, "cmdQuit"));
             if (!z.WaitVisibleForm(Title(About())))
                 return 1;
-        } else if (pose == L"packs-open" || pose == L"huge-open") {
+        } else if (pose == L"packs-open") {
             // The pack list open, the second entry chosen.
             HWND packs = MainControl(main, "cboPack");
             BringToFront(main);

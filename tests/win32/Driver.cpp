@@ -134,7 +134,8 @@ void RemoveTree(const std::wstring& path)
 
 const std::vector<std::string>& CataloguePackNames()
 {
-    static const std::vector<std::string> names = {"Écurie Zandrel", "Voiture d'été", "Écurie Zandrel", "Pack manquant"};
+    static const std::vector<std::string> names = {"Écurie Zandrel", "Voiture d'été", "Écurie Zandrel", "Pack manquant",
+        "Championnat britannique des voitures de tourisme 1998, écuries privées"};
     return names;
 }
 
@@ -153,7 +154,9 @@ GameFolder GameFolder::Make(const std::wstring& name, bool withCatalogue, bool w
             "\"ecurie1.bfa\",\"\xC9" "curie Zandrel\"\r\n"
             "\"ete.bfa\",\"Voiture d'\xE9t\xE9\"\r\n"
             "\"ecurie2.bfa\",\"\xC9" "curie Zandrel\"\r\n"
-            "\"absent.bfa\",\"Pack manquant\"\r\n");
+            "\"absent.bfa\",\"Pack manquant\"\r\n"
+            // 70 characters, to be shown whole in the open list.
+            "\"btcc.bfa\",\"Championnat britannique des voitures de tourisme 1998, \xE9" "curies priv\xE9" "es\"\r\n");
     }
     if (withGame) {
         MakeFolders(folder.path + L"\\Game");
@@ -250,6 +253,20 @@ BOOL CALLBACK CollectToolTipWindow(HWND window, LPARAM parameter)
 }
 
 } // namespace
+
+HWND OpenListOf(HWND combo)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(combo, &process);
+    std::vector<HWND> windows;
+    WindowSearch search(process, &windows);
+    EnumWindows(CollectProcessWindow, reinterpret_cast<LPARAM>(&search));
+    for (HWND window : windows) {
+        if (ClassOf(window) == L"ComboLBox" && IsWindowVisible(window))
+            return window;
+    }
+    return nullptr;
+}
 
 std::vector<std::pair<HWND, std::wstring>> ToolTips(DWORD processId)
 {

@@ -44,7 +44,8 @@ struct GameFolder {
     static GameFolder Make(const std::wstring& name, bool withCatalogue = true, bool withGame = true);
 };
 
-// The pack names the prepared catalogue holds, in file order (UTF-8).
+// The pack names the prepared catalogue holds, in file order (UTF-8); the
+// last one is the widest, 70 characters.
 const std::vector<std::string>& CataloguePackNames();
 
 // ---- window reading
@@ -53,6 +54,9 @@ std::wstring ClassOf(HWND window);
 RECT ClientRectOf(HWND control); // in its parent's client coordinates
 std::vector<std::wstring> ComboItems(HWND combo);
 std::vector<std::wstring> ListItems(HWND list);
+// A combo box's open list, or nullptr when it is closed. (GetComboBoxInfo
+// answers nothing across processes under Wine.)
+HWND OpenListOf(HWND combo);
 // Tooltip texts of the process's tooltip controls, by the tool's window.
 std::vector<std::pair<HWND, std::wstring>> ToolTips(DWORD processId);
 

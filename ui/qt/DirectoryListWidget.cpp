@@ -61,12 +61,18 @@ void DirectoryListWidget::Bind(DirectoryList& list, std::function<void(const std
             return;
         raise_([this, row] { list_->SetListIndex(list_->IndexOfPosition(static_cast<std::size_t>(row))); });
     });
-    // Opening rebuilds the lines, so it waits until the view has finished
-    // with the click's item.
+    // Opening rebuilds the lines, deleting the clicked item, so it waits
+    // until the view has finished with the click; what waits is the line's
+    // row, never the item, which may be gone by then.
     connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        const int index = list_->IndexOfPosition(static_cast<std::size_t>(row(item)));
-        raise_([this, index] { list_->OpenIndex(index); });
-    }, Qt::QueuedConnection);
+        const int clicked = row(item);
+        QMetaObject::invokeMethod(this, [this, clicked] {
+            if (clicked < 0 || clicked >= count())
+                return;
+            const int index = list_->IndexOfPosition(static_cast<std::size_t>(clicked));
+            raise_([this, index] { list_->OpenIndex(index); });
+        }, Qt::QueuedConnection);
+    });
     Refresh();
 }
 

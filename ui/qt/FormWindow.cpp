@@ -4,6 +4,7 @@
 #include "ui/qt/FormWindow.h"
 
 #include "ui/qt/DirectoryListWidget.h"
+#include "ui/qt/PackComboBox.h"
 #include "ui/qt/ProgramIcon.h"
 #include "ui/qt/QtFonts.h"
 
@@ -55,6 +56,19 @@ FormWindow::FormWindow(const ui::FormLayout& layout, QtForms& forms)
         QWidget* widget = CreateControl(control);
         if (widget && widget->focusPolicy() != Qt::NoFocus)
             focusable.emplace_back(control.tabIndex, widget);
+    }
+    // A label names the control it stands over, for a screen reader: on
+    // Linux the control's accessible relation to its label (the buddy), and
+    // its accessible name, which lists and Windows' screen readers read.
+    for (const ui::ControlLayout& control : layout.controls) {
+        if (control.labelFor.empty())
+            continue;
+        auto* label = findChild<QLabel*>(Text(control.name), Qt::FindDirectChildrenOnly);
+        QWidget* named = findChild<QWidget*>(Text(control.labelFor), Qt::FindDirectChildrenOnly);
+        if (label && named) {
+            label->setBuddy(named);
+            named->setAccessibleName(label->text());
+        }
     }
     std::sort(focusable.begin(), focusable.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 1; i < focusable.size(); ++i)
@@ -112,7 +126,7 @@ QWidget* FormWindow::CreateControl(const ui::ControlLayout& control)
         widget = new DirectoryListWidget(this);
         break;
     case ui::ControlKind::ComboBox: {
-        auto* combo = new QComboBox(this);
+        auto* combo = new PackComboBox(this);
         combo->setEditable(true);
         widget = combo;
         break;

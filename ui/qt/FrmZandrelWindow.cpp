@@ -4,12 +4,12 @@
 #include "ui/qt/FrmZandrelWindow.h"
 
 #include "ui/qt/DirectoryListWidget.h"
+#include "ui/qt/PackComboBox.h"
 #include "ui/qt/PackListModel.h"
 #include "ui/qt/QtForms.h"
 #include "ui/EventTable.h"
 #include "ui/Layout.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QInputMethodEvent>
@@ -30,9 +30,10 @@ FrmZandrelWindow::FrmZandrelWindow(QtForms& forms, std::vector<DriveInfo> drives
     , directories_(drives_)
     , driveCombo_(Control<QComboBox>("dlbDrive"))
     , directoryWidget_(Control<DirectoryListWidget>("dlbRep"))
-    , packCombo_(Control<QComboBox>("cboPack"))
+    , packCombo_(Control<PackComboBox>("cboPack"))
     , packs_(new PackListModel(packCombo_))
 {
+    packCombo_->widestText = [this](const QFontMetrics& metrics) { return packs_->WidestTextWidth(metrics); };
     setWindowFlag(Qt::WindowMinimizeButtonHint);
 
     // The drive list: the user's pick goes through the list, which raises

@@ -16,6 +16,7 @@ class QComboBox;
 namespace zandrel::qt {
 
 class DirectoryListWidget;
+class PackComboBox;
 class PackListModel;
 
 // frmZandrel: the drive, directory and pack lists and the four buttons.
@@ -46,7 +47,7 @@ private:
     DirectoryList directories_;
     QComboBox* driveCombo_;
     DirectoryListWidget* directoryWidget_;
-    QComboBox* packCombo_;
+    PackComboBox* packCombo_;
     PackListModel* packs_;
 };
 

@@ -3,6 +3,8 @@
 
 #include "ui/qt/PackListModel.h"
 
+#include "ui/WidestNames.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QListView>
@@ -40,6 +42,31 @@ QVariant PackListModel::data(const QModelIndex& index, int role) const
     ++textsMade_;
     const std::string_view name = names_[static_cast<std::size_t>(index.row())];
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+int PackListModel::WidestTextWidth(const QFontMetrics& metrics) const
+{
+    // Metrics do not name their font: these measures tell apart the fonts
+    // the list can be given (another size, another screen's density).
+    const QString font = QStringLiteral("%1 %2 %3 %4")
+                             .arg(metrics.fontDpi())
+                             .arg(metrics.height())
+                             .arg(metrics.averageCharWidth())
+                             .arg(metrics.maxWidth());
+    if (font == measuredFont_ && names_.size() == measuredCount_)
+        return widest_;
+    int widest = 0;
+    const auto advance = [&metrics](char32_t c) {
+        return c < 0x10000 ? metrics.horizontalAdvance(QChar(static_cast<char16_t>(c))) : metrics.horizontalAdvance(QString::fromUcs4(&c, 1));
+    };
+    for (std::size_t index : ui::WidestNames(names_, advance)) {
+        const std::string_view name = names_[index];
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))));
+    }
+    measuredFont_ = font;
+    measuredCount_ = names_.size();
+    widest_ = widest;
+    return widest;
 }
 
 void PackListModel::AddItem(std::string_view text)

@@ -7,6 +7,8 @@
 #include "core/PackNames.h"
 
 #include <QAbstractListModel>
+#include <QFontMetrics>
+#include <QString>
 
 #include <cstddef>
 
@@ -31,6 +33,11 @@ public:
     void AddItem(std::string_view text) override;
     void AddItems(PackNames names) override;
 
+    // The width of the widest name in a font's metrics. Measured when the
+    // list first opens, not at start-up, and again after new names or in
+    // another font.
+    int WidestTextWidth(const QFontMetrics& metrics) const;
+
     // How many names have been turned into text so far: with a huge
     // catalogue it must stay near the number of entries shown.
     std::size_t TextsMade() const noexcept { return textsMade_; }
@@ -41,6 +48,9 @@ private:
     QComboBox* combo_;
     PackNames names_;
     mutable std::size_t textsMade_ = 0;
+    mutable QString measuredFont_; // the font and count the width is for
+    mutable std::size_t measuredCount_ = 0;
+    mutable int widest_ = 0;
 };
 
 } // namespace zandrel::qt

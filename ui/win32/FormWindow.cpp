@@ -3,6 +3,7 @@
 
 #include "ui/win32/FormWindow.h"
 
+#include "platform/RuntimeError.h"
 #include "ui/win32/ControlIds.h"
 #include "ui/win32/Fonts.h"
 #include "ui/win32/Win32Text.h"
@@ -44,14 +45,16 @@ bool IsPushButton(HWND window)
     return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
 
-ATOM RegisterFormClass(HINSTANCE instance)
+ATOM RegisterFormClass(HINSTANCE instance, WNDPROC procedure)
 {
     static ATOM atom = 0;
     if (atom)
         return atom;
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefDlgProcW; // replaced per window at creation
+    // A dialog class of the program's own: its procedure leaves what it does
+    // not handle to the dialog manager's, with the manager's extra bytes.
+    wc.lpfnWndProc = procedure;
     wc.cbWndExtra = DLGWINDOWEXTRA;
     wc.hInstance = instance;
     wc.hIcon = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
@@ -104,8 +107,6 @@ FormWindow::~FormWindow()
         ::DestroyIcon(bigIcon_);
     if (smallIcon_)
         ::DestroyIcon(smallIcon_);
-    if (backgroundBrush_)
-        ::DeleteObject(backgroundBrush_);
 }
 
 FormWindow* FormWindow::FromHandle(HWND window)
@@ -145,24 +146,40 @@ const ControlLayout* FormWindow::LayoutOfId(int id) const
 
 void FormWindow::Create()
 {
-    RegisterFormClass(instance_);
+    if (!RegisterFormClass(instance_, &FormWindow::WindowProc))
+        throw RuntimeError(errOutOfMemory);
     const std::wstring caption = Wide(layout_.caption);
-    window_ = ::CreateWindowExW(kFormExStyle, kFormClass, caption.c_str(), kFormStyle | extraStyle_, 0, 0, 100, 100, nullptr, nullptr,
-        instance_, nullptr);
-    if (!window_)
-        return;
-    ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    ::SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindow::WindowProc));
+    // The window knows its form from its first message on (WM_NCCREATE).
+    if (!::CreateWindowExW(kFormExStyle, kFormClass, caption.c_str(), kFormStyle | extraStyle_, 0, 0, 100, 100, nullptr, nullptr,
+            instance_, this)
+        || !window_)
+        throw RuntimeError(errOutOfMemory);
     dpi_ = DpiOfWindow(window_);
     busy_ = layout_.busyPointer;
     CreateFonts();
 
     // Created in tab order: the dialog manager tabs, and stacks overlapping
-    // controls, in creation order (the first one lies on top).
-    std::vector<std::size_t> order(layout_.controls.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
+    // controls, in creation order (the first one lies on top). A label that
+    // names a control comes just before it, where a screen reader looks for
+    // the control's name; labels take no focus, so the tab order stays.
+    std::vector<std::size_t> order;
+    std::vector<std::size_t> byTab(layout_.controls.size());
+    std::iota(byTab.begin(), byTab.end(), std::size_t{0});
+    std::stable_sort(byTab.begin(), byTab.end(),
         [&](std::size_t a, std::size_t b) { return layout_.controls[a].tabIndex < layout_.controls[b].tabIndex; });
+    auto names = [&](std::size_t label, std::size_t control) {
+        return layout_.controls[label].kind == ControlKind::Label && layout_.controls[label].labelFor == layout_.controls[control].name;
+    };
+    for (std::size_t index : byTab) {
+        const ControlLayout& c = layout_.controls[index];
+        if (c.kind == ControlKind::Label && !c.labelFor.empty() && layout_.Find(c.labelFor))
+            continue; // placed with its control
+        for (std::size_t label = 0; label < layout_.controls.size(); ++label) {
+            if (names(label, index))
+                order.push_back(label);
+        }
+        order.push_back(index);
+    }
 
     controls_.assign(layout_.controls.size(), nullptr);
     for (std::size_t index : order) {
@@ -222,11 +239,6 @@ void FormWindow::Create()
 
     SetIcons();
     LayoutControls();
-}
-
-void FormWindow::ReplaceControl(HWND old, HWND replacement)
-{
-    std::replace(controls_.begin(), controls_.end(), old, replacement);
 }
 
 HWND FormWindow::CreateSpecialControl(const ControlLayout&, int, DWORD)
@@ -347,11 +359,16 @@ void FormWindow::ApplyDpi(int dpi)
     if (dpi == dpi_)
         return;
     dpi_ = dpi;
-    DestroyFonts();
+    // The controls take the new fonts before the old ones go: a control
+    // must never hold a font that has been deleted.
+    std::vector<Font> old;
+    old.swap(fonts_);
     for (std::size_t i = 0; i < layout_.controls.size(); ++i) {
         if (controls_[i])
             ::SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(layout_.controls[i].font)), FALSE);
     }
+    for (const Font& font : old)
+        ::DeleteObject(font.handle);
     SetIcons();
     LayoutControls();
     ::InvalidateRect(window_, nullptr, TRUE);
@@ -420,10 +437,24 @@ bool FormWindow::OnMessage(UINT, WPARAM, LPARAM, LRESULT&)
 
 LRESULT CALLBACK FormWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_NCCREATE) {
+        auto* created = static_cast<FormWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+        created->window_ = window;
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+    }
+    // Before WM_NCCREATE (WM_GETMINMAXINFO) the window has no form yet.
     auto* form = reinterpret_cast<FormWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!form || form->window_ != window)
         return ::DefDlgProcW(window, message, wParam, lParam);
-    return form->Handle(message, wParam, lParam);
+    // Nothing thrown may cross into the system's code that called here. The
+    // handlers trap and show their own errors (ui::Dispatch); what comes
+    // here is a failure of the window's own work, memory running out, for
+    // which the dialog manager's default is the safest answer.
+    try {
+        return form->Handle(message, wParam, lParam);
+    } catch (...) {
+        return ::DefDlgProcW(window, message, wParam, lParam);
+    }
 }
 
 LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)

@@ -27,7 +27,9 @@ public:
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;
 
-    // Creates the window and its controls, hidden.
+    // Creates the window and its controls, hidden. Raises errOutOfMemory
+    // when the system cannot make the window, as when its window resources
+    // have run out.
     void Create();
     HWND Handle() const noexcept { return window_; }
     const ui::FormLayout& Layout() const noexcept { return layout_; }
@@ -63,9 +65,6 @@ protected:
     // clicks on a disabled button have already been filtered out.
     virtual void OnClick(const ui::ControlLayout& button) = 0;
 
-    // A control that has put another window in its place.
-    void ReplaceControl(HWND old, HWND replacement);
-
     HFONT FontOf(const ui::FontSpec& spec);
     HINSTANCE Instance() const noexcept { return instance_; }
     void SetBusyPointer(bool busy);
@@ -99,7 +98,6 @@ private:
     std::vector<Font> fonts_;
     HICON bigIcon_ = nullptr;
     HICON smallIcon_ = nullptr;
-    HBRUSH backgroundBrush_ = nullptr;
     int dpi_ = 96;
     bool shownOnce_ = false;
     bool busy_ = false;

@@ -4,6 +4,7 @@
 #include "ui/win32/FrmZandrelWindow.h"
 
 #include "platform/Runtime.h"
+#include "ui/win32/ControlIds.h"
 #include "ui/win32/Program.h"
 #include "ui/win32/Win32Text.h"
 #include "ui/EventTable.h"
@@ -21,7 +22,10 @@ using ui::ControlLayout;
 
 namespace {
 
-// How many lines an opened drop-down list shows.
+// A combo box's window holds its open list too, this many lines high. The
+// visual styles' combo boxes size the open list by their count of visible
+// lines instead (CB_SETMINVISIBLE, 30 unless set): this height serves where
+// the classic combo box does, without the visual styles.
 constexpr int kDropDownLines = 8;
 
 } // namespace
@@ -80,9 +84,8 @@ void FrmZandrelWindow::PlaceControl(const ControlLayout& c, HWND handle, const R
 {
     const int width = box.right - box.left, height = box.bottom - box.top;
     if (c.kind == ControlKind::ComboBox) {
-        packs_.Place(box, PackLineHeight(), Dpi());
-        if (packs_.IsStandard())
-            FitComboHeight(packs_.Handle(), height);
+        packs_.Place(box, kDropDownLines, Dpi());
+        FitComboHeight(handle, height);
         return;
     }
     if (c.kind == ControlKind::DriveList) {
@@ -120,24 +123,7 @@ void FrmZandrelWindow::AddItem(std::string_view text)
 
 void FrmZandrelWindow::AddItems(PackNames names)
 {
-    HWND before = packs_.Handle();
-    packs_.Add(std::move(names));
-    if (packs_.Handle() != before)
-        ReplaceControl(before, packs_.Handle());
-}
-
-// The height of one line of the pack list's drop-down, in its font.
-int FrmZandrelWindow::PackLineHeight()
-{
-    const ControlLayout* c = Layout().Find("cboPack");
-    HDC dc = ::GetDC(Handle());
-    HGDIOBJ old = ::SelectObject(dc, FontOf(c ? c->font : ui::kDialogFont));
-    TEXTMETRICW metrics{};
-    ::GetTextMetricsW(dc, &metrics);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(Handle(), dc);
-    // As high as a standard list box's lines in that font.
-    return metrics.tmHeight;
+    packs_.Add(names);
 }
 
 void FrmZandrelWindow::ShowDrives()
@@ -254,8 +240,11 @@ bool FrmZandrelWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
         result = 0;
         return true;
     case WM_MEASUREITEM: {
+        // Asked while the directory list is being created, before its
+        // handle is known: it is told by its id.
         auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        if (measure->CtlType == ODT_LISTBOX) {
+        const ControlLayout* list = Layout().Find("dlbRep");
+        if (measure->CtlType == ODT_LISTBOX && list && measure->CtlID == static_cast<UINT>(ControlId(list - Layout().controls.data()))) {
             measure->itemHeight = static_cast<UINT>(DirectoryItemHeight());
             result = TRUE;
             return true;
@@ -269,20 +258,8 @@ bool FrmZandrelWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
             result = TRUE;
             return true;
         }
-        return packs_.OnOwnerMessage(message, lParam, result);
+        return false;
     }
-    case WM_ACTIVATE:
-        // An open drop-down goes with the window's activation, as a combo
-        // box's does.
-        if (LOWORD(wParam) == WA_INACTIVE)
-            packs_.CloseDropDown();
-        return false;
-    case WM_MOVE:
-    case WM_ENTERSIZEMOVE:
-    case WM_SIZE:
-    case WM_CANCELMODE:
-        packs_.CloseDropDown();
-        return false;
     default:
         return false;
     }
@@ -290,6 +267,10 @@ bool FrmZandrelWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
 
 void FrmZandrelWindow::OnCommand(int, int code, HWND control)
 {
+    if (control && control == packs_.Handle() && code == CBN_DROPDOWN) {
+        packs_.FitDropDown();
+        return;
+    }
     if (control && control == drive_ && code == CBN_SELCHANGE) {
         const LRESULT index = ::SendMessageW(drive_, CB_GETCURSEL, 0, 0);
         if (index < 0 || static_cast<std::size_t>(index) >= drives_.Drives().size())
@@ -318,9 +299,15 @@ void FrmZandrelWindow::OnClick(const ControlLayout& button)
 
 void FrmZandrelWindow::OnClose()
 {
+    // The window goes only when the unload handler has run to its end: had
+    // the exit window failed to come, nothing would be left on the screen.
     int cancel = 0;
-    program_.Dispatch([&] { program_.frmZandrelHandlers.Form_Unload(cancel); });
-    if (cancel == 0 && Handle()) {
+    bool unloaded = false;
+    program_.Dispatch([&] {
+        program_.frmZandrelHandlers.Form_Unload(cancel);
+        unloaded = true;
+    });
+    if (unloaded && cancel == 0 && Handle()) {
         // The window and its controls go; the lists behind them stay, but
         // nothing shows them again.
         drive_ = directory_ = nullptr;

@@ -49,7 +49,6 @@ protected:
     void OnClick(const ui::ControlLayout& button) override;
 
 private:
-    int PackLineHeight();
     void ShowDrives();
     void ShowDirectories();
     void DrawDirectoryItem(const DRAWITEMSTRUCT& item);

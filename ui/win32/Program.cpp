@@ -3,6 +3,7 @@
 
 #include "ui/win32/Program.h"
 
+#include "platform/RuntimeError.h"
 #include "ui/win32/FormWindow.h"
 #include "ui/win32/FrmAboutWindow.h"
 #include "ui/win32/FrmHelpWindow.h"
@@ -30,11 +31,16 @@ HWND Program::ShowingWindow() const
 
 Program::~Program() = default;
 
+// A window that cannot be made raises its error in the handler that asked
+// for it, where ui::Dispatch shows it; the form is kept only once it has
+// its window, so that the next request tries again. "&Aide" thus never
+// locks the main window without a help window to give it back.
 ui::FormView& Program::frmHelp()
 {
     if (!help_) {
-        help_ = std::make_unique<FrmHelpWindow>(instance_, *this);
-        help_->Create();
+        auto help = std::make_unique<FrmHelpWindow>(instance_, *this);
+        help->Create();
+        help_ = std::move(help);
     }
     return *help_;
 }
@@ -42,17 +48,26 @@ ui::FormView& Program::frmHelp()
 ui::AboutFormView& Program::frmAbout()
 {
     if (!about_) {
-        about_ = std::make_unique<FrmAboutWindow>(instance_, *this);
-        about_->Build();
+        auto about = std::make_unique<FrmAboutWindow>(instance_, *this);
+        about->Build();
+        about_ = std::move(about);
     }
     return *about_;
 }
 
 int Program::Run()
 {
-    main_.Build();
-    if (!main_.Handle())
+    // Without its main window the program has nothing to show: it says why
+    // and ends.
+    try {
+        main_.Build();
+    } catch (const std::exception&) {
+        try {
+            services_.MsgBox(CurrentError().Text(), vbCritical);
+        } catch (...) {
+        }
         return 1;
+    }
     Dispatch([&] { frmZandrelHandlers.Form_Load(); });
     main_.Show();
 

@@ -1,0 +1,27 @@
+// SPDX-FileCopyrightText: 2026 The Zandrel developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QComboBox>
+
+#include <functional>
+
+namespace zandrel::qt {
+
+// The pack list's combo box, whose open list is as wide as its widest name
+// in the list's font, at least as wide as the field and no wider than the
+// room the screen's available area leaves right of the field. The field
+// keeps the layout's size.
+class PackComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+
+    // The width of the widest entry's text in the given font's metrics.
+    std::function<int(const QFontMetrics&)> widestText;
+
+    void showPopup() override;
+};
+
+} // namespace zandrel::qt

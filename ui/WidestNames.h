@@ -46,9 +46,9 @@ inline std::vector<std::size_t> WidestNames(const PackNames& names, const std::f
             // The names are well-formed UTF-8, as the catalogue reader makes them.
             const auto b = static_cast<unsigned char>(name[k]);
             const int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-            char32_t c = length == 1 ? b : b & (0x7F >> length);
+            char32_t c = length == 1 ? b : static_cast<char32_t>(b & (0x7F >> length));
             for (int j = 1; j < length && k + static_cast<std::size_t>(j) < name.size(); ++j)
-                c = (c << 6) | (static_cast<unsigned char>(name[k + static_cast<std::size_t>(j)]) & 0x3F);
+                c = (c << 6) | static_cast<char32_t>(static_cast<unsigned char>(name[k + static_cast<std::size_t>(j)]) & 0x3F);
             k += static_cast<std::size_t>(length);
             sum += width(c);
         }

@@ -244,7 +244,7 @@ bool FrmZandrelWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
         // handle is known: it is told by its id.
         auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         const ControlLayout* list = Layout().Find("dlbRep");
-        if (measure->CtlType == ODT_LISTBOX && list && measure->CtlID == static_cast<UINT>(ControlId(list - Layout().controls.data()))) {
+        if (measure->CtlType == ODT_LISTBOX && list && measure->CtlID == static_cast<UINT>(ControlId(static_cast<std::size_t>(list - Layout().controls.data())))) {
             measure->itemHeight = static_cast<UINT>(DirectoryItemHeight());
             result = TRUE;
             return true;

@@ -3,6 +3,8 @@
 
 #include "app/qt/GameSearch.h"
 
+#include "platform/posix/WinePrefix.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
@@ -113,18 +115,6 @@ bool IsGameFolder(const std::string& folder, const std::vector<Entry>& entries)
     const Entry* data = FindEntry(entries, "data", true);
     return game && data && HoldsEntry(folder + "/" + game->name, "toca2.exe", false) &&
         HoldsEntry(folder + "/" + data->name, "bfas", true);
-}
-
-bool IsFolder(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool IsFile(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string RealPath(const std::string& path)
@@ -287,16 +277,7 @@ bool HoldsCatalogue(const std::string& folder)
 
 std::string WinePrefixOf(const std::string& folder)
 {
-    std::string at = folder;
-    while (!at.empty() && at != "/") {
-        if (IsFolder(at + "/drive_c") && IsFile(at + "/system.reg"))
-            return at;
-        const std::size_t slash = at.find_last_of('/');
-        if (slash == std::string::npos)
-            break;
-        at = at.substr(0, slash);
-    }
-    return {};
+    return posix::PrefixAbove(folder);
 }
 
 } // namespace zandrel::start

@@ -5,6 +5,7 @@
 
 #include "platform/RuntimeError.h"
 #include "platform/posix/PathResolver.h"
+#include "platform/posix/WinePrefix.h"
 
 #include <cerrno>
 #include <climits>
@@ -39,34 +40,6 @@ bool IsWindowsExecutable(const std::string& path)
     return mz;
 }
 
-bool IsFolder(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool IsFile(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// Wine marks a prefix with its C: drive and its system registry; the nearest
-// folder above the game holding both is the prefix the game was installed in.
-std::string PrefixAbove(std::string folder)
-{
-    while (!folder.empty()) {
-        const std::string base = folder == "/" ? std::string() : folder;
-        if (IsFolder(base + "/drive_c") && IsFile(base + "/system.reg"))
-            return folder;
-        if (folder == "/")
-            break;
-        const std::size_t slash = folder.find_last_of('/');
-        folder = slash == 0 ? "/" : folder.substr(0, slash == std::string::npos ? 0 : slash);
-    }
-    return {};
-}
-
 bool HasParentStep(const std::string& path)
 {
     return path == ".." || path.starts_with("../") || path.find("/../") != std::string::npos ||
@@ -85,10 +58,10 @@ std::string WinePrefixOf(const std::string& program)
             return {};
         folder = std::string(cwd) + "/" + folder;
     }
-    std::string prefix = HasParentStep(folder) ? std::string() : PrefixAbove(folder);
+    std::string prefix = HasParentStep(folder) ? std::string() : posix::PrefixAbove(folder);
     if (prefix.empty()) {
         if (char* real = ::realpath(folder.c_str(), nullptr)) {
-            prefix = PrefixAbove(real);
+            prefix = posix::PrefixAbove(real);
             std::free(real);
         }
     }

@@ -277,8 +277,10 @@ void CopyInPlace(const std::wstring& from, const std::wstring& to)
         ::FlushFileBuffers(out.Get());
         return;
     }
-    // A system without the rename by handle: close and move by name. Should
-    // the process die between the two, the next copy removes the temporary.
+    // The rename by handle failed, for whatever reason (a system or file
+    // system without it, a file the system would not rename that way):
+    // close and move by name. Should the process die between the two, the
+    // next copy removes the temporary.
     out.Close();
     if (!::MoveFileExW(temporaryName.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         if (::GetLastError() == ERROR_ACCESS_DENIED)

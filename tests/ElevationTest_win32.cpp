@@ -28,8 +28,8 @@ using Box = RecordingUiServices::Box;
 using test::ReadFile;
 using test::WriteFile;
 
-const Box kCopyError{"Problème lors de la copie de fichiers", vbCritical, "Erreur"};
-const Box kLaunchError{"Répertoire mal choisi ou fichier absent", vbCritical, "Erreur"};
+using test::kCopyError;
+using test::kLaunchError;
 
 std::wstring Wide(const fs::path& path) { return path.wstring(); }
 

@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using Box = RecordingUiServices::Box;
 
-const Box kLaunchError{"Répertoire mal choisi ou fichier absent", vbCritical, "Erreur"};
+using test::kLaunchError;
 
 // Puts the stand-in game at <folder>\Game\toca2.exe.
 fs::path InstallTestGame(const fs::path& gameFolder)

@@ -18,7 +18,7 @@ using test::RecordingPackList;
 using test::TemporaryFolder;
 
 using Box = RecordingUiServices::Box;
-const Box kCatalogueError{"Fichier de données erroné ou absent", vbCritical, "Erreur"};
+using test::kCatalogueError;
 
 struct LoadCase {
     const char* name;

@@ -16,7 +16,7 @@ using Box = RecordingUiServices::Box;
 using test::ReadFile;
 using test::WriteFile;
 
-const Box kCopyError{"Problème lors de la copie de fichiers", vbCritical, "Erreur"};
+using test::kCopyError;
 
 Box Installed(const std::string& name)
 {

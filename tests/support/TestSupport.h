@@ -19,6 +19,11 @@ namespace zandrel::test {
 
 namespace fs = std::filesystem;
 
+// The program's error boxes, as the recorder sees them.
+inline const RecordingUiServices::Box kCatalogueError{"Fichier de données erroné ou absent", vbCritical, "Erreur"};
+inline const RecordingUiServices::Box kCopyError{"Problème lors de la copie de fichiers", vbCritical, "Erreur"};
+inline const RecordingUiServices::Box kLaunchError{"Répertoire mal choisi ou fichier absent", vbCritical, "Erreur"};
+
 // A path as the program writes paths: UTF-8.
 std::string Utf8(const fs::path& path);
 fs::path PathFromUtf8(std::string_view utf8);

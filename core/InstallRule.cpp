@@ -5,18 +5,6 @@
 
 namespace zandrel {
 
-std::ostream& operator<<(std::ostream& out, const CopyPlan& plan)
-{
-    out << (plan.target == CopyTarget::RealFile ? "the real file" : "the VirtualStore copy") << ", when refused: ";
-    switch (plan.whenRefused) {
-    case WhenRefused::Fail: return out << "the failure";
-    case WhenRefused::WriteVirtualStoreCopy: return out << "the VirtualStore copy";
-    case WhenRefused::AskConsent: return out << "the consent prompt";
-    case WhenRefused::AskAdministratorPassword: return out << "the credential prompt";
-    }
-    return out;
-}
-
 bool GameRunsVirtualized(const WritingFacts& facts)
 {
     const bool folderVirtualized = !facts.virtualStoreCopy.empty();

@@ -5,8 +5,6 @@
 
 #include "platform/WritingFacts.h"
 
-#include <ostream>
-
 namespace zandrel {
 
 // Which file the copy writes first.
@@ -28,8 +26,6 @@ struct CopyPlan {
     WhenRefused whenRefused = WhenRefused::Fail;
     friend bool operator==(const CopyPlan&, const CopyPlan&) = default;
 };
-
-std::ostream& operator<<(std::ostream& out, const CopyPlan& plan);
 
 // True when Windows will virtualize the game: an old program (no level
 // asked in its manifest, not marked to run as administrator) run with a

@@ -7,7 +7,21 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace zandrel {
+
+void PrintTo(const CopyPlan& plan, std::ostream* out)
+{
+    *out << (plan.target == CopyTarget::RealFile ? "the real file" : "the VirtualStore copy") << ", when refused: ";
+    switch (plan.whenRefused) {
+    case WhenRefused::Fail: *out << "the failure"; break;
+    case WhenRefused::WriteVirtualStoreCopy: *out << "the VirtualStore copy"; break;
+    case WhenRefused::AskConsent: *out << "the consent prompt"; break;
+    case WhenRefused::AskAdministratorPassword: *out << "the credential prompt"; break;
+    }
+}
+
 namespace {
 
 // The accounts Windows gives, as this program's token shows them.

@@ -272,6 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, ElevatedCopy, testing::ValuesIn(kElevationCase
 
 struct Seen {
     std::vector<UINT> messages;
+    HANDLE painted = nullptr; // set at the first repaint
 };
 Seen* g_seen = nullptr;
 
@@ -279,6 +280,8 @@ LRESULT CALLBACK RecordingWindowProc(HWND window, UINT message, WPARAM wParam, L
 {
     if (g_seen && (message == WM_PAINT || message == WM_APP || message == WM_LBUTTONDOWN || message == WM_KEYDOWN))
         g_seen->messages.push_back(message);
+    if (g_seen && message == WM_PAINT)
+        ::SetEvent(g_seen->painted);
     if (message == WM_PAINT) {
         PAINTSTRUCT paint;
         ::BeginPaint(window, &paint);
@@ -288,8 +291,9 @@ LRESULT CALLBACK RecordingWindowProc(HWND window, UINT message, WPARAM wParam, L
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
-// While the helper runs, the windows of the thread repaint and answer what
-// is sent or posted to them, but take no input, then get it back.
+// While the prompt is up and the helper runs, the windows of the thread
+// repaint and answer what is sent or posted to them, but take no input, then
+// get it back.
 TEST(ElevatedCopyWait, TheWindowsPaintButTakeNoInputUntilTheHelperEnds)
 {
     test::TemporaryFolder folder;
@@ -321,7 +325,9 @@ TEST(ElevatedCopyWait, TheWindowsPaintButTakeNoInputUntilTheHelperEnds)
     UseAccount(kLimitedAdministrator);
     WriteFile(folder.Path() / "Pack.dat", "\"Rallye.bfa\",\"Voitures de rallye\"\r\n");
     Seen seen;
+    seen.painted = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     bool enabledDuringThePrompt = true;
+    bool paintedDuringThePrompt = false;
     HWND promptWindow = nullptr;
     calls.shellExecuteEx = [&](SHELLEXECUTEINFOW* info) {
         enabledDuringThePrompt = ::IsWindowEnabled(window) != 0;
@@ -333,6 +339,8 @@ TEST(ElevatedCopyWait, TheWindowsPaintButTakeNoInputUntilTheHelperEnds)
         ::PostMessageW(window, WM_APP, 0, 0);
         ::PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
         ::PostMessageW(window, WM_KEYDOWN, VK_SPACE, 0);
+        // The player takes a moment to answer: the window repaints meanwhile.
+        paintedDuringThePrompt = ::WaitForSingleObject(seen.painted, 5000) == WAIT_OBJECT_0;
         return StartForReal(Wide(ZandrelProgram()), info->lpParameters, info);
     };
 
@@ -342,7 +350,9 @@ TEST(ElevatedCopyWait, TheWindowsPaintButTakeNoInputUntilTheHelperEnds)
     g_seen = nullptr;
 
     EXPECT_EQ(ReadFile(bfas / "MainCar7.bfa"), "contenu de Rallye.bfa");
+    ::CloseHandle(seen.painted);
     EXPECT_FALSE(enabledDuringThePrompt);
+    EXPECT_TRUE(paintedDuringThePrompt) << "the window did not repaint while the prompt was up";
     EXPECT_EQ(promptWindow, window) << "the prompt stands for the window that is showing";
     EXPECT_EQ(std::set<UINT>(seen.messages.begin(), seen.messages.end()), (std::set<UINT>{WM_PAINT, WM_APP}));
     EXPECT_TRUE(::IsWindowEnabled(window));

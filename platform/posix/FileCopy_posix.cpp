@@ -91,7 +91,7 @@ std::string LeafOf(const std::string& path)
 }
 
 // A copy's temporary is named after its target, beside it:
-// "MainCar7.bfa.zandrel-0123ABCD.tmp", as the Windows copy names its own, so
+// "name.bfa.zandrel-0123ABCD.tmp", as the Windows copy names its own, so
 // that clean-up can tell our files from the player's.
 std::string TemporaryLeaf(const std::string& targetLeaf)
 {

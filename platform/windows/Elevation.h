@@ -49,7 +49,8 @@ ElevationCalls& Elevation();
 std::wstring ThisProgram();
 
 // Runs program with parameters elevated, hidden, through Windows' own
-// prompt (consent, or an administrator's password), and waits for it to end. While it runs the thread's windows paint
+// prompt (consent, or an administrator's password), and waits for it to end.
+// While the prompt is up and the program runs, the thread's windows paint
 // but take no input, as under a modal box. Returns its exit code. Raises 70
 // when the player declines or elevation fails.
 DWORD RunElevated(const std::wstring& program, const std::wstring& parameters);

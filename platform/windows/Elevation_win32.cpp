@@ -80,16 +80,17 @@ void DispatchAllButInput(bool& quit, WPARAM& quitCode)
     }
 }
 
-// Waits for the process, dispatching every message but the user's input, so
-// that the windows repaint and answer other programs meanwhile. Input that
+// Waits for the object (a process, a thread), dispatching every message but
+// the user's input, so that the windows repaint and answer other programs
+// meanwhile. Input that
 // came during the wait is dropped to the end, not kept for afterwards.
-void WaitPainting(HANDLE process)
+void WaitPainting(HANDLE object)
 {
     bool quit = false;
     WPARAM quitCode = 0;
     do
         DispatchAllButInput(quit, quitCode);
-    while (::MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1);
+    while (::MsgWaitForMultipleObjects(1, &object, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1);
     DispatchAllButInput(quit, quitCode);
     // An end asked for meanwhile is the event loop's to act on.
     if (quit)
@@ -129,6 +130,28 @@ private:
     HMODULE ole32_ = nullptr;
     bool initialized_ = false;
 };
+
+// The prompt's call, made on a thread of its own: ShellExecuteExW returns
+// only once the player has answered, and meanwhile the windows of the
+// calling thread must still paint.
+struct PromptCall {
+    SHELLEXECUTEINFOW* info;
+    BOOL ok = FALSE;
+    DWORD error = ERROR_GEN_FAILURE;
+};
+
+DWORD WINAPI AskOnItsOwnThread(LPVOID parameter)
+{
+    auto& call = *static_cast<PromptCall*>(parameter);
+    try {
+        const ComApartment com;
+        call.ok = Elevation().shellExecuteEx(call.info);
+        call.error = call.ok ? 0 : ::GetLastError();
+    } catch (...) {
+        call.ok = FALSE;
+    }
+    return 0;
+}
 
 [[noreturn]] void FailStart(DWORD error)
 {
@@ -196,11 +219,16 @@ DWORD RunElevated(const std::wstring& program, const std::wstring& parameters)
     info.lpFile = program.c_str();
     info.lpParameters = parameters.c_str();
     info.nShow = SW_HIDE;
-    {
-        const ComApartment com;
-        if (!Elevation().shellExecuteEx(&info))
-            FailStart(::GetLastError());
+    PromptCall call{&info};
+    if (const HANDLE thread = ::CreateThread(nullptr, 0, AskOnItsOwnThread, &call, 0, nullptr)) {
+        const Handle asking(thread);
+        WaitPainting(asking.Get());
+        ::WaitForSingleObject(asking.Get(), INFINITE);
+    } else {
+        AskOnItsOwnThread(&call);
     }
+    if (!call.ok)
+        FailStart(call.error);
     if (!info.hProcess)
         throw RuntimeError(errPermissionDenied);
     const Handle process(info.hProcess);

@@ -109,7 +109,7 @@ std::wstring Join(const std::wstring& folder, std::wstring_view name)
 }
 
 // A copy's temporary is named after its destination and the program, with
-// eight hex digits: "MainCar7.bfa.zandrel-1A2B3C4D.tmp". No one else would
+// eight hex digits: "name.bfa.zandrel-1A2B3C4D.tmp". No one else would
 // choose such a name, so the clean-up removes no one else's file.
 constexpr std::wstring_view kTemporaryMark = L".zandrel-";
 constexpr std::wstring_view kTemporaryEnd = L".tmp";

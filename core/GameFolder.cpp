@@ -5,27 +5,12 @@
 
 #include "platform/GamePath.h"
 
-#include <algorithm>
-
 namespace zandrel::game {
 namespace {
 
 bool IsSeparator(char c)
 {
     return c == '\\' || c == '/';
-}
-
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Only ASCII letters fold: a name that other rules of case would make equal
-// is not the game's.
-bool SameAsciiName(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 // Splits the last name off a path: what is before its last separator.
@@ -79,13 +64,13 @@ bool EndsInArchiveFolder(std::string_view path)
 
 bool IsInstalledArchiveName(std::string_view name)
 {
-    return SameAsciiName(name, kInstalledArchive);
+    return EqualsIgnoringAsciiCase(name, kInstalledArchive);
 }
 
 std::string_view GameDirectoryOf(std::string_view archiveFolder)
 {
     std::string_view rest = archiveFolder;
-    if (!SameAsciiName(TakeLast(rest), kArchiveFolder) || !SameAsciiName(TakeLast(rest), kDataFolder) || rest.empty())
+    if (!EqualsIgnoringAsciiCase(TakeLast(rest), kArchiveFolder) || !EqualsIgnoringAsciiCase(TakeLast(rest), kDataFolder) || rest.empty())
         return {};
     return rest;
 }

@@ -38,8 +38,9 @@ bool Listed(const fs::path& at)
 }
 
 // Wine starts a Unix program named by its Windows path as it would a Windows
-// one, but its process handle does not wait for it: wait for its work.
-bool RunUnix(const wchar_t* program, std::wstring arguments, const fs::path& at, bool listedAfter)
+// one, but its process handle does not wait for it: the callers wait for
+// its work.
+bool StartUnix(const wchar_t* program, const std::wstring& arguments)
 {
     std::wstring commandLine = std::wstring(L"\"") + program + L"\" " + arguments;
     STARTUPINFOW startup{};
@@ -49,6 +50,13 @@ bool RunUnix(const wchar_t* program, std::wstring arguments, const fs::path& at,
         return false;
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
+    return true;
+}
+
+bool RunUnix(const wchar_t* program, std::wstring arguments, const fs::path& at, bool listedAfter)
+{
+    if (!StartUnix(program, arguments))
+        return false;
     for (int i = 0; i < 1000; ++i) {
         if (Listed(at) == listedAfter)
             return true;
@@ -108,14 +116,8 @@ ULONGLONG DiskSize(const fs::path& at)
 // Runs a Unix tool and waits until the disk at `at` is small, or is no more.
 bool RunUntil(const wchar_t* program, const std::wstring& arguments, const fs::path& at, bool small)
 {
-    std::wstring commandLine = std::wstring(L"\"") + program + L"\" " + arguments;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    if (!StartUnix(program, arguments))
         return false;
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
     for (int i = 0; i < 300; ++i) {
         const ULONGLONG size = DiskSize(at);
         if (size != 0 && (size <= (2u << 20)) == small)

@@ -1165,6 +1165,54 @@ void ElevatedCopyHelperRace()
     Check(refused > 0, "some requests met the swap (else the race tells nothing)");
 }
 
+// The game under the prefix's Program Files, with an old copy of its
+// MainCar7.bfa in the player's VirtualStore: Wine runs every program with a
+// full token and virtualizes nothing, so the game reads the real file, and
+// "&Installer" writes that one and leaves the VirtualStore's copy alone.
+void InstallUnderProgramFiles()
+{
+    Begin("\"&Installer\" with the game under Program Files and an old VirtualStore copy");
+    wchar_t value[MAX_PATH];
+    const DWORD n = GetEnvironmentVariableW(L"ProgramFiles", value, MAX_PATH);
+    if (!Check(n > 0 && n < MAX_PATH, "the prefix has a Program Files folder"))
+        return;
+    const std::wstring game = std::wstring(value, n) + L"\\TOCA 2 zandrel-checks";
+    const std::wstring bfas = game + L"\\Data\\BFAS";
+    RemoveTree(game);
+    MakeFolders(bfas);
+    WriteBytes(bfas + L"\\MainCar7.bfa", "original car");
+    WriteBytes(bfas + L"\\ete.bfa", "ete");
+    WriteBytes(game + L"\\Pack.dat", "\"ete.bfa\",\"Voiture d'\xE9t\xE9\"\r\n");
+    const std::wstring local = ProgramFolder() + L"\\work\\vs-profile\\AppData\\Local";
+    const std::wstring store = local + L"\\VirtualStore" + bfas.substr(2);
+    MakeFolders(store);
+    WriteBytes(store + L"\\MainCar7.bfa", "vieille copie");
+    const DWORD savedLength = GetEnvironmentVariableW(L"LOCALAPPDATA", value, MAX_PATH);
+    const std::wstring saved(value, savedLength < MAX_PATH ? savedLength : 0);
+    SetEnvironmentVariableW(L"LOCALAPPDATA", local.c_str());
+    {
+        Zandrel z(game);
+        HWND main = z.WaitVisibleForm(Title(Main()));
+        if (Check(main != nullptr, "main window shown")) {
+            HWND packs = MainControl(main, "cboPack");
+            Check(BringToFront(main), "main window in front");
+            PressKey(VK_TAB);
+            PressKey(VK_TAB);
+            PressKey(VK_DOWN);
+            Check(WaitFor([&] { return TextOf(packs) == L"Voiture d'\u00e9t\u00e9"; }, 2000), "the pack is chosen");
+            ClickButton(MainControl(main, "cmdInstall"));
+            const auto boxes = TakeBoxes(z, 1);
+            Check(boxes.size() == 1 && SameBox(boxes[0], "Pack Voiture d'été installé", "Zandrel", false),
+                "the pack is installed: " + Describe(boxes));
+            Check(ReadBytes(bfas + L"\\MainCar7.bfa") == "ete", "the real MainCar7.bfa holds the pack");
+            Check(ReadBytes(store + L"\\MainCar7.bfa") == "vieille copie" && Snapshot(store).size() == 1,
+                "the VirtualStore's copy is left as it was");
+        }
+    }
+    SetEnvironmentVariableW(L"LOCALAPPDATA", saved.empty() ? nullptr : saved.c_str());
+    RemoveTree(game);
+}
+
 // A box raised while Zandrel is not the active program still holds the main
 // window, which then takes no input until the box is dismissed. Under Wine
 // an X program in front leaves Zandrel's window active, so this program
@@ -1391,6 +1439,7 @@ int wmain(int argc, wchar_t** argv)
     if (!layoutOnly) {
         run("catalogue", MissingCatalogue);
         run("install", Installation);
+        run("install-program-files", InstallUnderProgramFiles);
         run("keyboard", Keyboard);
         run("large", LargeCatalogue);
         run("huge", HugeCatalogue);

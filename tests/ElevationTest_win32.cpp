@@ -372,6 +372,7 @@ struct StoreCase {
     const wchar_t* layers;  // the game's compatibility layers, if any
     bool packOnlyInStore;   // the pack's archive lies only in the VirtualStore
     bool outsideProgramFiles;
+    bool manifestLevel;     // the game's program has a manifest asking for a level (Zandrel.exe's own)
     bool refused;           // the game's folder refuses this process, as Program Files does
     bool prompted;
     Written written;
@@ -423,6 +424,8 @@ protected:
                 static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
             ::RegCloseKey(key);
         }
+        if (c.manifestLevel)
+            fs::copy_file(ZandrelProgram(), game_ / "Game" / "toca2.exe");
         if (c.account)
             UseAccount(*c.account);
         if (c.refused)
@@ -485,30 +488,34 @@ TEST_P(GameReadsItsCopy, ThePackGoesWhereTheGameReadsIt)
 }
 
 const StoreCase kStoreCases[] = {
-    {"ThisSystemsOwnFactsWriteTheRealFileAndLeaveTheCopy", nullptr, true, nullptr, false, false, false, false,
-        Written::RealFile},
-    {"AVirtualizedGameReadsItsVirtualStoreCopy", &kLimitedAdministrator, true, nullptr, false, false, true, false,
-        Written::VirtualStoreCopy},
-    {"AStandardAccountsGameIsVirtualizedToo", &kStandardUser, true, nullptr, false, false, true, false,
-        Written::VirtualStoreCopy},
-    {"OtherCompatibilityLayersStillVirtualize", &kLimitedAdministrator, true, L"~ WIN98 HIGHDPIAWARE", false, false, true,
-        false, Written::VirtualStoreCopy},
-    {"RunAsAdministratorReadsTheRealFile", &kLimitedAdministrator, true, L"~ RUNASADMIN", false, false, false, false,
-        Written::RealFile},
-    {"RunAsAdministratorAmongOtherLayersAsksForConsent", &kLimitedAdministrator, true, L"WIN95 RunAsAdmin", false, false,
-        true, true, Written::RealFile},
-    {"NoCopyYetAndTheFolderRefusesCreatesTheCopyAndItsFolders", &kLimitedAdministrator, false, nullptr, false, false, true,
-        false, Written::VirtualStoreCopy},
-    {"NoCopyYetAndAFolderThatAllowsItTakesTheRealFile", &kLimitedAdministrator, false, nullptr, false, false, false, false,
-        Written::RealFile},
-    {"AnArchiveOnlyInTheVirtualStoreIsReadFromThere", &kLimitedAdministrator, true, nullptr, true, false, true, false,
-        Written::VirtualStoreCopy},
-    {"OutsideTheVirtualizedFolders", &kLimitedAdministrator, true, nullptr, false, true, false, false, Written::RealFile},
-    {"AStandardAccountWithoutVirtualizationGivesAnAdministratorsPassword", &kStandardUserNoVirtualization, true, nullptr,
-        false, false, true, true, Written::RealFile},
-    {"TheHelperReadsAnArchiveOnlyInTheVirtualStoreMirror", &kStandardUserNoVirtualization, true, nullptr, true, false,
-        true, true, Written::RealFile},
-    {"AnElevatedAccountWritesTheRealFile", &kElevated, true, nullptr, false, false, false, false, Written::RealFile},
+    {"ThisSystemsOwnFactsWriteTheRealFileAndLeaveTheCopy",
+        nullptr, true, nullptr, false, false, false, false, false, Written::RealFile},
+    {"AVirtualizedGameReadsItsVirtualStoreCopy",
+        &kLimitedAdministrator, true, nullptr, false, false, false, true, false, Written::VirtualStoreCopy},
+    {"AStandardAccountsGameIsVirtualizedToo",
+        &kStandardUser, true, nullptr, false, false, false, true, false, Written::VirtualStoreCopy},
+    {"OtherCompatibilityLayersStillVirtualize",
+        &kLimitedAdministrator, true, L"~ WIN98 HIGHDPIAWARE", false, false, false, true, false, Written::VirtualStoreCopy},
+    {"RunAsAdministratorReadsTheRealFile",
+        &kLimitedAdministrator, true, L"~ RUNASADMIN", false, false, false, false, false, Written::RealFile},
+    {"RunAsAdministratorAmongOtherLayersAsksForConsent",
+        &kLimitedAdministrator, true, L"WIN95 RunAsAdmin", false, false, false, true, true, Written::RealFile},
+    {"NoCopyYetAndTheFolderRefusesCreatesTheCopyAndItsFolders",
+        &kLimitedAdministrator, false, nullptr, false, false, false, true, false, Written::VirtualStoreCopy},
+    {"NoCopyYetAndAFolderThatAllowsItTakesTheRealFile",
+        &kLimitedAdministrator, false, nullptr, false, false, false, false, false, Written::RealFile},
+    {"AnArchiveOnlyInTheVirtualStoreIsReadFromThere",
+        &kLimitedAdministrator, true, nullptr, true, false, false, true, false, Written::VirtualStoreCopy},
+    {"OutsideTheVirtualizedFolders",
+        &kLimitedAdministrator, true, nullptr, false, true, false, false, false, Written::RealFile},
+    {"AStandardAccountWithoutVirtualizationGivesAnAdministratorsPassword",
+        &kStandardUserNoVirtualization, true, nullptr, false, false, false, true, true, Written::RealFile},
+    {"TheHelperReadsAnArchiveOnlyInTheVirtualStoreMirror",
+        &kStandardUserNoVirtualization, true, nullptr, true, false, false, true, true, Written::RealFile},
+    {"AnElevatedAccountWritesTheRealFile",
+        &kElevated, true, nullptr, false, false, false, false, false, Written::RealFile},
+    {"AGameWhoseManifestAsksALevelReadsTheRealFile",
+        &kLimitedAdministrator, true, nullptr, false, false, true, false, false, Written::RealFile},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, GameReadsItsCopy, testing::ValuesIn(kStoreCases),

@@ -269,12 +269,12 @@ OpenedFile OpenFolder(const std::wstring& path, bool refuseLinks)
 {
     OpenedFile folder;
     folder.path = path;
-    folder.handle = Handle(::CreateFileW(path.c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_ADD_FILE | SYNCHRONIZE,
+    // Opened only to list it and to act relative to it: a protected folder
+    // opens so, and refuses later, when a file is to be made in it.
+    folder.handle = Handle(::CreateFileW(path.c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | SYNCHRONIZE,
         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
         FILE_FLAG_BACKUP_SEMANTICS | (refuseLinks ? FILE_FLAG_OPEN_REPARSE_POINT : 0), nullptr));
     if (!folder.handle.Valid()) {
-        // A folder this process may not even open for adding files to is a
-        // refusal like a file that cannot be created in it.
         const DWORD error = ::GetLastError();
         if (error == ERROR_ACCESS_DENIED)
             throw CopyRefused();

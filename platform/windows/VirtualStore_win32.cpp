@@ -3,7 +3,9 @@
 
 #include "platform/windows/VirtualStore.h"
 
+#include "platform/RuntimeError.h"
 #include "platform/windows/Paths.h"
+#include "platform/windows/RegularFile.h"
 
 #include <windows.h>
 
@@ -73,7 +75,13 @@ bool RunsAsAdministrator(const std::wstring& program)
 
 bool AsksForALevel(const std::wstring& program)
 {
-    // Read as data: nothing of the program runs.
+    // Only a file on a disk: a pipe or a device named so could make the
+    // loader wait. Read as data: nothing of the program runs.
+    try {
+        OpenRegularFile(program);
+    } catch (const RuntimeError&) {
+        return false;
+    }
     const HMODULE module = ::LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     if (!module)
         return false;

@@ -82,9 +82,14 @@ WritingFacts GatherWritingFacts(std::string_view source, std::string_view destin
     facts.uacOn = Elevation().systemPolicy(L"EnableLUA", 1) != 0;
     facts.virtualizationPolicyOn = Elevation().systemPolicy(L"EnableVirtualization", 1) != 0;
     ReadToken(facts);
-    const std::wstring game = windows::FullPath(windows::Wide(gameProgram));
-    facts.gameRunsAsAdministrator = windows::RunsAsAdministrator(game);
-    facts.gameAsksForALevel = windows::AsksForALevel(game);
+    // What the game asks for is read only where it can matter: where Windows
+    // would virtualize it otherwise.
+    if (!facts.virtualStoreCopy.empty() && facts.uacOn && facts.virtualizationPolicyOn && facts.token != TokenKind::Full
+        && facts.tokenVirtualizationAllowed) {
+        const std::wstring game = windows::FullPath(windows::Wide(gameProgram));
+        facts.gameRunsAsAdministrator = windows::RunsAsAdministrator(game);
+        facts.gameAsksForALevel = windows::AsksForALevel(game);
+    }
     return facts;
 }
 

@@ -1155,13 +1155,17 @@ void ElevatedCopyHelperRace()
     const auto left = Snapshot(outside);
     Check(left.size() == 1 && left.count(L"ete.bfa") && left.at(L"ete.bfa") == "leurre",
         "nothing written through the link: " + std::to_string(left.size()) + " file(s) in the folder outside");
+    // Under Wine a temporary marked for deletion is removed by its name when
+    // it is closed, and that name may lead through the link at that moment:
+    // such a temporary stays in the checked folder, and the next copy
+    // removes it, as it does a killed copy's.
+    const DWORD last = RunZandrel(request, work);
     const auto real = Snapshot(bfas);
-    bool temporaries = false;
+    std::string names;
     for (const auto& [name, bytes] : real)
-        temporaries = temporaries || name.find(L".zandrel-") != std::wstring::npos;
-    Check(!temporaries && real.count(L"MainCar7.bfa")
-            && (real.at(L"MainCar7.bfa") == "ete" || real.at(L"MainCar7.bfa") == "original car"),
-        "the checked folder holds its old or its whole new MainCar7.bfa, and no temporary");
+        names += " " + U(name);
+    Check(last == 0 && real.size() == 4 && real.count(L"MainCar7.bfa") && real.at(L"MainCar7.bfa") == "ete",
+        "the next copy, with no swap, is whole and leaves nothing else, exit code " + std::to_string(last) + ":" + names);
     Check(refused > 0, "some requests met the swap (else the race tells nothing)");
 }
 

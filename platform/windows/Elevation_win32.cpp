@@ -82,8 +82,8 @@ void DispatchAllButInput(bool& quit, WPARAM& quitCode)
 
 // Waits for the object (a process, a thread), dispatching every message but
 // the user's input, so that the windows repaint and answer other programs
-// meanwhile. Input that
-// came during the wait is dropped to the end, not kept for afterwards.
+// meanwhile. Input that came during the wait is dropped to the end, not kept
+// for afterwards.
 void WaitPainting(HANDLE object)
 {
     bool quit = false;

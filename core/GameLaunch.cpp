@@ -3,7 +3,7 @@
 
 #include "core/GameLaunch.h"
 
-#include "platform/GamePath.h"
+#include "core/GameFolder.h"
 #include "platform/RuntimeError.h"
 #include "platform/Shell.h"
 
@@ -15,7 +15,7 @@ namespace zandrel {
 void LaunchGame(std::string_view gameDirectory, Runtime& rt)
 {
     try {
-        const std::string gamePath = GamePath(gameDirectory, "\\Game\\toca2.exe");
+        const std::string gamePath = game::ProgramPath(gameDirectory);
         const TaskId task = Shell(gamePath, vbMinimizedFocus);
         try {
             rt.ui.AppActivate(task);

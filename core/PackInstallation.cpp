@@ -3,16 +3,61 @@
 
 #include "core/PackInstallation.h"
 
+#include "core/GameFolder.h"
+#include "core/InstallRule.h"
 #include "core/PackCatalogue.h"
 #include "core/RecordScan.h"
 #include "platform/FileCopy.h"
 #include "platform/GamePath.h"
 #include "platform/RuntimeError.h"
+#include "platform/WritingFacts.h"
 
 #include <exception>
 #include <string>
 
 namespace zandrel {
+namespace {
+
+std::string FolderOf(const std::string& path)
+{
+    return path.substr(0, path.find_last_of("\\/"));
+}
+
+// Copies the archive to where the game will read it, in the way the system
+// allows (see DecideCopy).
+void InstallArchive(const std::string& archive, std::string_view gameDirectory)
+{
+    const std::string installed = game::InstalledArchivePath(gameDirectory);
+    const WritingFacts facts = GatherWritingFacts(archive, installed, game::ProgramPath(gameDirectory));
+    const CopyPlan plan = DecideCopy(facts);
+    // An archive that an old installer put only in the player's VirtualStore
+    // is read from there.
+    const std::string& source = facts.sourceInVirtualStore.empty() ? archive : facts.sourceInVirtualStore;
+
+    if (plan.target == CopyTarget::VirtualStoreCopy) {
+        FileCopy(source, facts.virtualStoreCopy);
+        return;
+    }
+    try {
+        FileCopy(source, installed);
+    } catch (const CopyRefused&) {
+        switch (plan.whenRefused) {
+        case WhenRefused::Fail:
+            throw;
+        case WhenRefused::WriteVirtualStoreCopy:
+            CreateFolders(FolderOf(facts.virtualStoreCopy));
+            FileCopy(source, facts.virtualStoreCopy);
+            break;
+        case WhenRefused::AskConsent:
+        case WhenRefused::AskAdministratorPassword:
+            // Windows chooses the prompt from the token; the helper is the same.
+            ElevatedFileCopy(source, installed);
+            break;
+        }
+    }
+}
+
+} // namespace
 
 void InstallPack(std::string_view chosenText, std::string_view gameDirectory, CurrentRecord& record, Runtime& rt)
 {
@@ -24,7 +69,6 @@ void InstallPack(std::string_view chosenText, std::string_view gameDirectory, Cu
         // The scan's own read: a box below may let another install run, and
         // nothing that one does can close or free what this one reads.
         InputFile::Read catalogue = rt.file1.Open(kCatalogueName);
-        const std::string destination = GamePath(gameDirectory, "\\Data\\BFAS\\MainCar7.bfa");
         // Only a matching record's archive name is turned into text.
         RecordScan scan(catalogue.Reader(), record);
         std::string name;
@@ -38,7 +82,7 @@ void InstallPack(std::string_view chosenText, std::string_view gameDirectory, Cu
             // the archive folder fails as a copy, before anything is read.
             if (!IsArchiveName(record.varPackFile))
                 throw RuntimeError(errBadFileNameOrNumber);
-            FileCopy(GamePath(gameDirectory, "\\Data\\BFAS\\" + record.varPackFile), destination);
+            InstallArchive(game::ArchivePath(gameDirectory, record.varPackFile), gameDirectory);
             rt.ui.MsgBox("Pack " + record.varPackName + " installé", vbOKOnly);
         }
     } catch (const std::exception&) {

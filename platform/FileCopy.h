@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "platform/RuntimeError.h"
+
 #include <string_view>
 
 namespace zandrel {
@@ -12,13 +14,33 @@ namespace zandrel {
 // the whole new one, never a part, whatever happens during the copy (a full
 // disk, an I/O error, the process killed). A destination that does not exist
 // is created; a read-only one is refused with 75, even for an administrator.
+// What earlier copies killed midway left beside the destination is removed
+// first, and only what was ours: a file of the copy's name form, never
+// through a link. The copy follows no link of the destination's own.
 // Errors: 53 source missing, 76 folder missing, 75 a folder or read-only,
-// 61 disk full, 70 denied, 57 I/O.
-// On Windows, a copy over a game's Data\BFAS\MainCar7.bfa writes the file
-// that the game reads (its VirtualStore copy, where there is one), and a
-// copy that the game's folder refuses this process runs elevated once the
-// player consents in Windows' prompt (platform/windows/VirtualStore.h,
-// ElevatedCopy.h).
+// 61 disk full, 70 denied or in use, 57 I/O; CopyRefused when the folder or
+// the file refuses this process for want of rights.
 void FileCopy(std::string_view source, std::string_view destination);
+
+// A copy refused for want of rights (70), which an administrator's could
+// overcome; a file another program holds open is refused with a plain 70.
+class CopyRefused : public RuntimeError {
+public:
+    CopyRefused()
+        : RuntimeError(errPermissionDenied)
+    {
+    }
+};
+
+// Creates a folder and the folders above it that are missing; raises 76
+// when one cannot be made.
+void CreateFolders(std::string_view folder);
+
+// Runs FileCopy (source, destination as full paths) in this program's
+// elevated helper, after Windows' own prompt: the player's consent, or an
+// administrator's password on a standard account. Raises the helper's error,
+// 70 when the prompt is declined, and 70 at once where there is no prompt
+// (every system but Windows).
+void ElevatedFileCopy(std::string_view source, std::string_view destination);
 
 } // namespace zandrel

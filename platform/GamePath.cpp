@@ -19,11 +19,6 @@ char Upper(char c)
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
-}
-
 // Windows drops the blanks and dots that end a name, so "..", ".. " and
 // "..." can all lead to the folder above; none names a pack's archive.
 bool IsParentStep(std::string_view component)
@@ -52,6 +47,11 @@ bool IsDeviceName(std::string_view component)
 }
 
 } // namespace
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
+}
 
 std::string GamePath(std::string_view gameDirectory, std::string_view relative)
 {

@@ -26,4 +26,8 @@ std::string GamePath(std::string_view gameDirectory, std::string_view relative);
 // "COM1", ...). Links inside the folder are followed as the player made them.
 bool IsArchiveName(std::string_view name);
 
+// Equal when only the case of ASCII letters differs: how the game's own
+// names and Windows' device names are compared, on every system alike.
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 } // namespace zandrel

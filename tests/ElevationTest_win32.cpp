@@ -8,8 +8,9 @@
 // the VirtualStore and the registry are real.
 #include "core/GameLaunch.h"
 #include "core/PackInstallation.h"
-#include "platform/FileCopy.h"
 #include "platform/windows/Elevation.h"
+#include "platform/windows/FolderCopy.h"
+#include "platform/windows/Paths.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <cwchar>
 #include <set>
 #include <vector>
 
@@ -89,61 +91,117 @@ Prompt Asked(const SHELLEXECUTEINFOW* info)
         info->hwnd};
 }
 
+// The refusal a protected folder gives this process: no file may be made
+// in it. The helper, another process, has the system's own calls.
+void RefuseWritesIn(const fs::path& folder)
+{
+    const windows::Handle opened(::CreateFileW(folder.wstring().c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    ASSERT_TRUE(opened.Valid());
+    const std::wstring refused = windows::FinalPathOf(opened.Get());
+    windows::Elevation().createFile = [refused](PHANDLE file, ACCESS_MASK access, POBJECT_ATTRIBUTES attributes,
+                                          PIO_STATUS_BLOCK io, PLARGE_INTEGER size, ULONG fileAttributes, ULONG share,
+                                          ULONG disposition, ULONG options, PVOID ea, ULONG eaLength) -> LONG {
+        if (disposition == FILE_CREATE && attributes->RootDirectory
+            && windows::SameName(windows::FinalPathOf(attributes->RootDirectory), refused))
+            return static_cast<LONG>(0xC0000022); // STATUS_ACCESS_DENIED
+        return windows::SystemCreateFile(file, access, attributes, io, size, fileAttributes, share, disposition, options,
+            ea, eaLength);
+    };
+}
+
+// The accounts Windows gives, as this program's token and the machine's
+// policy show them.
+struct Account {
+    TOKEN_ELEVATION_TYPE type;
+    bool elevated;
+    bool virtualizationAllowed;
+    bool uac = true;
+    bool virtualizationPolicy = true;
+};
+const Account kLimitedAdministrator{TokenElevationTypeLimited, false, true};
+const Account kStandardUser{TokenElevationTypeDefault, false, true};
+const Account kStandardUserNoVirtualization{TokenElevationTypeDefault, false, true, true, false};
+const Account kElevated{TokenElevationTypeFull, true, false};
+const Account kUacOff{TokenElevationTypeDefault, false, false, false, false};
+
+void UseAccount(const Account& account)
+{
+    auto& calls = windows::Elevation();
+    calls.getTokenInformation = [account](HANDLE, TOKEN_INFORMATION_CLASS kind, LPVOID out, DWORD size, PDWORD length) {
+        switch (kind) {
+        case TokenElevationType:
+            if (size < sizeof(TOKEN_ELEVATION_TYPE))
+                return FALSE;
+            *static_cast<TOKEN_ELEVATION_TYPE*>(out) = account.type;
+            *length = sizeof(TOKEN_ELEVATION_TYPE);
+            return TRUE;
+        case TokenElevation:
+            if (size < sizeof(TOKEN_ELEVATION))
+                return FALSE;
+            static_cast<TOKEN_ELEVATION*>(out)->TokenIsElevated = account.elevated;
+            *length = sizeof(TOKEN_ELEVATION);
+            return TRUE;
+        case TokenVirtualizationAllowed:
+            if (size < sizeof(DWORD))
+                return FALSE;
+            *static_cast<DWORD*>(out) = account.virtualizationAllowed;
+            *length = sizeof(DWORD);
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    };
+    calls.systemPolicy = [account](LPCWSTR name, DWORD) -> DWORD {
+        return std::wcscmp(name, L"EnableLUA") == 0 ? account.uac : account.virtualizationPolicy;
+    };
+}
+
 // ---- the elevated copy
 
 enum class PromptAnswer { Accepted, AcceptedButTheArchiveHasGone, Declined };
 
 struct ElevationCase {
     const char* name;
-    TOKEN_ELEVATION_TYPE token;
+    Account account;
+    const char* archive; // the catalogue's name for it, under Data\BFAS
+    bool refused;        // the folder refuses this process
     bool readOnlyMainCar;
+    bool mainCarInUse;   // another program holds MainCar7.bfa open
     PromptAnswer answer;
     bool prompted;
     bool installed;
     friend void PrintTo(const ElevationCase& c, std::ostream* os) { *os << c.name; }
 };
 
-// A game folder that this process may not write into (the refusal a
-// protected folder gives), the catalogue beside it.
+// A game folder outside the folders Windows virtualizes, the catalogue
+// beside it.
 class ElevatedCopy : public testing::TestWithParam<ElevationCase> {
 protected:
     ElevatedCopy()
     {
-        fs::create_directories(Bfas());
+        fs::create_directories(Bfas() / "Ecuries");
         WriteFile(Bfas() / "MainCar7.bfa", "original");
         WriteFile(Bfas() / "Rallye.bfa", "contenu de Rallye.bfa");
-        WriteFile(folder.Path() / "Pack.dat", "\"Rallye.bfa\",\"Voitures de rallye\"\r\n");
-        auto& calls = windows::Elevation();
-        calls.createTemporary = [this](LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
-                                    DWORD disposition, DWORD flags, HANDLE model) {
-            if (fs::path(name).parent_path() == Bfas()) {
-                ::SetLastError(ERROR_ACCESS_DENIED);
-                return INVALID_HANDLE_VALUE;
-            }
-            return ::CreateFileW(name, access, share, security, disposition, flags, model);
-        };
-        calls.getTokenInformation = [this](HANDLE, TOKEN_INFORMATION_CLASS kind, LPVOID out, DWORD size, PDWORD length) {
-            if (kind != TokenElevationType || size < sizeof(TOKEN_ELEVATION_TYPE))
-                return FALSE;
-            *static_cast<TOKEN_ELEVATION_TYPE*>(out) = token;
-            *length = sizeof(TOKEN_ELEVATION_TYPE);
-            return TRUE;
-        };
+        WriteFile(Bfas() / "Ecuries" / "Rallye.bfa", "contenu de Ecuries\\Rallye.bfa");
     }
 
     fs::path Bfas() const { return folder.Path() / "Jeu" / "Data" / "BFAS"; }
 
     test::TemporaryFolder folder;
     ScopedElevationCalls restore;
-    TOKEN_ELEVATION_TYPE token = TokenElevationTypeLimited;
 };
 
-TEST_P(ElevatedCopy, AskedOnlyWhenElevationCanHelpAndTheHelpersExitCodeDecidesTheBox)
+TEST_P(ElevatedCopy, OnePromptWhereElevationCanHelpAndTheHelpersExitCodeDecidesTheBox)
 {
     const ElevationCase& c = GetParam();
-    token = c.token;
+    WriteFile(folder.Path() / "Pack.dat", std::string("\"") + c.archive + "\",\"Voitures de rallye\"\r\n");
+    UseAccount(c.account);
+    if (c.refused)
+        RefuseWritesIn(Bfas());
     if (c.readOnlyMainCar)
         fs::permissions(Bfas() / "MainCar7.bfa", fs::perms::owner_read);
+    const std::string content = ReadFile(Bfas() / c.archive);
     std::vector<Prompt> prompts;
     windows::Elevation().shellExecuteEx = [&](SHELLEXECUTEINFOW* info) {
         prompts.push_back(Asked(info));
@@ -152,40 +210,59 @@ TEST_P(ElevatedCopy, AskedOnlyWhenElevationCanHelpAndTheHelpersExitCodeDecidesTh
             return FALSE;
         }
         if (c.answer == PromptAnswer::AcceptedButTheArchiveHasGone)
-            fs::remove(Bfas() / "Rallye.bfa");
+            fs::remove(Bfas() / c.archive);
         return StartForReal(Wide(ZandrelProgram()), info->lpParameters, info);
     };
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (c.mainCarInUse) {
+        // As the running game holds it: read, shared for reading only.
+        held = ::CreateFileW(Wide(Bfas() / "MainCar7.bfa").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+            0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    }
+    const std::set<std::string> before = Entries(Bfas());
     test::RecordedRuntime run;
     CurrentRecord record;
 
     InstallPack("Voitures de rallye", test::Utf8(folder.Path() / "Jeu"), record, run.rt);
+    if (held != INVALID_HANDLE_VALUE)
+        ::CloseHandle(held);
 
     const Box expected = c.installed ? Box{"Pack Voitures de rallye installé", vbOKOnly, "Zandrel"} : kCopyError;
     EXPECT_EQ(run.ui.boxes, std::vector<Box>{expected});
-    EXPECT_EQ(ReadFile(Bfas() / "MainCar7.bfa"), c.installed ? "contenu de Rallye.bfa" : "original");
+    EXPECT_EQ(ReadFile(Bfas() / "MainCar7.bfa"), c.installed ? content : "original");
     ASSERT_EQ(prompts.size(), c.prompted ? 1u : 0u);
     if (c.prompted) {
         // Windows' own prompt, for this very program in its helper mode,
         // asked to copy the archive over MainCar7.bfa by their full paths.
         EXPECT_EQ(prompts[0].verb, L"runas");
         EXPECT_TRUE(fs::equivalent(prompts[0].file, test::ProgramFolder() / "zandrel_core_tests.exe"));
-        EXPECT_EQ(prompts[0].parameters, L"--zandrel-elevated-copy \"" + Wide(Bfas() / "Rallye.bfa") + L"\" \""
+        EXPECT_EQ(prompts[0].parameters, L"--zandrel-elevated-copy \"" + Wide(Bfas() / c.archive) + L"\" \""
                 + Wide(Bfas() / "MainCar7.bfa") + L"\"");
         EXPECT_EQ(prompts[0].show, SW_HIDE);
         EXPECT_TRUE(prompts[0].keepsProcess);
     }
-    std::set<std::string> left = Entries(Bfas());
-    EXPECT_EQ(left.size(), c.answer == PromptAnswer::AcceptedButTheArchiveHasGone ? 1u : 2u) << "a temporary was left";
+    std::set<std::string> left = before;
+    if (c.answer == PromptAnswer::AcceptedButTheArchiveHasGone)
+        left.erase(c.archive);
+    EXPECT_EQ(Entries(Bfas()), left) << "a temporary was left";
 }
 
 const ElevationCase kElevationCases[] = {
-    {"LimitedTokenAccepted", TokenElevationTypeLimited, false, PromptAnswer::Accepted, true, true},
-    {"TheHelperFailsWithItsOwnError", TokenElevationTypeLimited, false, PromptAnswer::AcceptedButTheArchiveHasGone, true,
-        false},
-    {"PlayerDeclines", TokenElevationTypeLimited, false, PromptAnswer::Declined, true, false},
-    {"ReadOnlyMainCarIsRefusedWithoutAPrompt", TokenElevationTypeLimited, true, PromptAnswer::Accepted, false, false},
-    {"AlreadyElevated", TokenElevationTypeFull, false, PromptAnswer::Accepted, false, false},
-    {"NoSplitToken", TokenElevationTypeDefault, false, PromptAnswer::Accepted, false, false},
+    {"LimitedAdministratorConsents", kLimitedAdministrator, "Rallye.bfa", true, false, false, PromptAnswer::Accepted, true, true},
+    {"AStandardAccountGivesAnAdministratorsPassword", kStandardUser, "Rallye.bfa", true, false, false, PromptAnswer::Accepted,
+        true, true},
+    {"AnArchiveInASubfolderOfTheArchiveFolder", kLimitedAdministrator, "Ecuries\\Rallye.bfa", true, false, false,
+        PromptAnswer::Accepted, true, true},
+    {"TheHelperFailsWithItsOwnError", kLimitedAdministrator, "Rallye.bfa", true, false, false,
+        PromptAnswer::AcceptedButTheArchiveHasGone, true, false},
+    {"PlayerDeclines", kLimitedAdministrator, "Rallye.bfa", true, false, false, PromptAnswer::Declined, true, false},
+    {"ReadOnlyMainCarIsRefusedWithoutAPrompt", kLimitedAdministrator, "Rallye.bfa", true, true, false,
+        PromptAnswer::Accepted, false, false},
+    {"AFileInUseIsNoRefusalForWantOfRights", kLimitedAdministrator, "Rallye.bfa", false, false, true,
+        PromptAnswer::Accepted, false, false},
+    {"AlreadyElevated", kElevated, "Rallye.bfa", true, false, false, PromptAnswer::Accepted, false, false},
+    {"UacOffHasNoPrompt", kUacOff, "Rallye.bfa", true, false, false, PromptAnswer::Accepted, false, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, ElevatedCopy, testing::ValuesIn(kElevationCases),
@@ -195,6 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, ElevatedCopy, testing::ValuesIn(kElevationCase
 
 struct Seen {
     std::vector<UINT> messages;
+    HANDLE painted = nullptr; // set at the first repaint
 };
 Seen* g_seen = nullptr;
 
@@ -202,6 +280,8 @@ LRESULT CALLBACK RecordingWindowProc(HWND window, UINT message, WPARAM wParam, L
 {
     if (g_seen && (message == WM_PAINT || message == WM_APP || message == WM_LBUTTONDOWN || message == WM_KEYDOWN))
         g_seen->messages.push_back(message);
+    if (g_seen && message == WM_PAINT)
+        ::SetEvent(g_seen->painted);
     if (message == WM_PAINT) {
         PAINTSTRUCT paint;
         ::BeginPaint(window, &paint);
@@ -211,12 +291,13 @@ LRESULT CALLBACK RecordingWindowProc(HWND window, UINT message, WPARAM wParam, L
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
-// While the helper runs, the windows of the thread repaint and answer what
-// is sent or posted to them, but take no input, then get it back.
+// While the prompt is up and the helper runs, the windows of the thread
+// repaint and answer what is sent or posted to them, but take no input, then
+// get it back.
 TEST(ElevatedCopyWait, TheWindowsPaintButTakeNoInputUntilTheHelperEnds)
 {
     test::TemporaryFolder folder;
-    const fs::path bfas = folder.Path() / "Data" / "BFAS";
+    const fs::path bfas = folder.Path() / "Jeu" / "Data" / "BFAS";
     fs::create_directories(bfas);
     WriteFile(bfas / "MainCar7.bfa", "original");
     WriteFile(bfas / "Rallye.bfa", "contenu de Rallye.bfa");
@@ -240,21 +321,13 @@ TEST(ElevatedCopyWait, TheWindowsPaintButTakeNoInputUntilTheHelperEnds)
 
     ScopedElevationCalls restore;
     auto& calls = windows::Elevation();
-    calls.createTemporary = [&](LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
-                                DWORD disposition, DWORD flags, HANDLE model) {
-        if (fs::path(name).parent_path() == bfas) {
-            ::SetLastError(ERROR_ACCESS_DENIED);
-            return INVALID_HANDLE_VALUE;
-        }
-        return ::CreateFileW(name, access, share, security, disposition, flags, model);
-    };
-    calls.getTokenInformation = [](HANDLE, TOKEN_INFORMATION_CLASS, LPVOID out, DWORD, PDWORD length) {
-        *static_cast<TOKEN_ELEVATION_TYPE*>(out) = TokenElevationTypeLimited;
-        *length = sizeof(TOKEN_ELEVATION_TYPE);
-        return TRUE;
-    };
+    RefuseWritesIn(bfas);
+    UseAccount(kLimitedAdministrator);
+    WriteFile(folder.Path() / "Pack.dat", "\"Rallye.bfa\",\"Voitures de rallye\"\r\n");
     Seen seen;
+    seen.painted = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     bool enabledDuringThePrompt = true;
+    bool paintedDuringThePrompt = false;
     HWND promptWindow = nullptr;
     calls.shellExecuteEx = [&](SHELLEXECUTEINFOW* info) {
         enabledDuringThePrompt = ::IsWindowEnabled(window) != 0;
@@ -266,14 +339,20 @@ TEST(ElevatedCopyWait, TheWindowsPaintButTakeNoInputUntilTheHelperEnds)
         ::PostMessageW(window, WM_APP, 0, 0);
         ::PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
         ::PostMessageW(window, WM_KEYDOWN, VK_SPACE, 0);
+        // The player takes a moment to answer: the window repaints meanwhile.
+        paintedDuringThePrompt = ::WaitForSingleObject(seen.painted, 5000) == WAIT_OBJECT_0;
         return StartForReal(Wide(ZandrelProgram()), info->lpParameters, info);
     };
 
-    FileCopy(test::Utf8(bfas / "Rallye.bfa"), test::Utf8(bfas / "MainCar7.bfa"));
+    test::RecordedRuntime run;
+    CurrentRecord record;
+    InstallPack("Voitures de rallye", test::Utf8(folder.Path() / "Jeu"), record, run.rt);
     g_seen = nullptr;
 
     EXPECT_EQ(ReadFile(bfas / "MainCar7.bfa"), "contenu de Rallye.bfa");
+    ::CloseHandle(seen.painted);
     EXPECT_FALSE(enabledDuringThePrompt);
+    EXPECT_TRUE(paintedDuringThePrompt) << "the window did not repaint while the prompt was up";
     EXPECT_EQ(promptWindow, window) << "the prompt stands for the window that is showing";
     EXPECT_EQ(std::set<UINT>(seen.messages.begin(), seen.messages.end()), (std::set<UINT>{WM_PAINT, WM_APP}));
     EXPECT_TRUE(::IsWindowEnabled(window));
@@ -288,10 +367,14 @@ enum class Written { RealFile, VirtualStoreCopy };
 
 struct StoreCase {
     const char* name;
+    const Account* account; // null: this system's own facts (Wine's: a full token, no virtualization)
     bool shadow;            // the VirtualStore holds a MainCar7.bfa of the game
     const wchar_t* layers;  // the game's compatibility layers, if any
     bool packOnlyInStore;   // the pack's archive lies only in the VirtualStore
     bool outsideProgramFiles;
+    bool manifestLevel;     // the game's program has a manifest asking for a level (Zandrel.exe's own)
+    bool refused;           // the game's folder refuses this process, as Program Files does
+    bool prompted;
     Written written;
     friend void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -300,7 +383,7 @@ const wchar_t kLayersKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\
 
 // A game under the prefix's Program Files, a LOCALAPPDATA of the test's own
 // with its VirtualStore, and the game's compatibility layers in the
-// registry, all real.
+// registry, all real; the account's facts are the case's.
 class GameReadsItsCopy : public testing::TestWithParam<StoreCase> {
 protected:
     void SetUp() override
@@ -317,13 +400,17 @@ protected:
         game_ = base / "Toca2";
         fs::create_directories(game_ / "Data" / "BFAS");
         fs::create_directories(game_ / "Game");
-        local_ = folder.Path() / "Local";
+        local_ = folder.Path() / "AppData" / "Local";
+        fs::create_directories(local_);
         ::SetEnvironmentVariableW(L"LOCALAPPDATA", local_.wstring().c_str());
         store_ = local_ / "VirtualStore" / game_.wstring().substr(3) / "Data" / "BFAS";
-        fs::create_directories(store_);
+        // With no copy yet, the VirtualStore has none of the game's folders.
+        if (c.shadow || c.packOnlyInStore)
+            fs::create_directories(store_);
 
         WriteFile(Real() / "MainCar7.bfa", "le vrai");
         WriteFile(c.packOnlyInStore ? store_ / "Rallye.bfa" : Real() / "Rallye.bfa", "contenu de Rallye.bfa");
+        WriteFile(folder.Path() / "Pack.dat", "\"Rallye.bfa\",\"Voitures de rallye\"\r\n");
         if (c.shadow)
             WriteFile(store_ / "MainCar7.bfa", "la copie");
         if (c.layers) {
@@ -337,6 +424,12 @@ protected:
                 static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
             ::RegCloseKey(key);
         }
+        if (c.manifestLevel)
+            fs::copy_file(ZandrelProgram(), game_ / "Game" / "toca2.exe");
+        if (c.account)
+            UseAccount(*c.account);
+        if (c.refused)
+            RefuseWritesIn(Real());
     }
 
     void TearDown() override
@@ -356,41 +449,73 @@ protected:
     fs::path Real() const { return game_ / "Data" / "BFAS"; }
 
     test::TemporaryFolder folder;
+    ScopedElevationCalls restore;
     fs::path made_, game_, local_, store_;
     std::wstring savedLocal_, program_;
 };
 
-TEST_P(GameReadsItsCopy, TheCopyGoesWhereTheGameReads)
+TEST_P(GameReadsItsCopy, ThePackGoesWhereTheGameReadsIt)
 {
     const StoreCase& c = GetParam();
-    const std::set<std::string> storeBefore = Entries(store_);
+    std::set<std::string> storeAfter = fs::exists(store_) ? Entries(store_) : std::set<std::string>{};
+    std::vector<Prompt> prompts;
+    windows::Elevation().shellExecuteEx = [&](SHELLEXECUTEINFOW* info) {
+        prompts.push_back(Asked(info));
+        return StartForReal(Wide(ZandrelProgram()), info->lpParameters, info);
+    };
+    test::RecordedRuntime run;
+    CurrentRecord record;
 
-    FileCopy(test::Utf8(Real() / "Rallye.bfa"), test::Utf8(Real() / "MainCar7.bfa"));
+    InstallPack("Voitures de rallye", test::Utf8(game_), record, run.rt);
 
+    EXPECT_EQ(run.ui.boxes, (std::vector<Box>{Box{"Pack Voitures de rallye installé", vbOKOnly, "Zandrel"}}));
+    EXPECT_EQ(prompts.size(), c.prompted ? 1u : 0u);
     if (c.written == Written::VirtualStoreCopy) {
         EXPECT_EQ(ReadFile(store_ / "MainCar7.bfa"), "contenu de Rallye.bfa");
         EXPECT_EQ(ReadFile(Real() / "MainCar7.bfa"), "le vrai");
+        storeAfter.insert("MainCar7.bfa");
     } else {
         EXPECT_EQ(ReadFile(Real() / "MainCar7.bfa"), "contenu de Rallye.bfa");
         if (c.shadow) {
-            EXPECT_EQ(ReadFile(store_ / "MainCar7.bfa"), "la copie");
+            EXPECT_EQ(ReadFile(store_ / "MainCar7.bfa"), "la copie") << "the VirtualStore copy is left alone";
         }
     }
     // Nothing else written, in either folder.
-    EXPECT_EQ(Entries(store_), storeBefore);
+    EXPECT_EQ((fs::exists(store_) ? Entries(store_) : std::set<std::string>{}), storeAfter);
     const std::set<std::string> real = c.packOnlyInStore ? std::set<std::string>{"MainCar7.bfa"}
                                                          : std::set<std::string>{"MainCar7.bfa", "Rallye.bfa"};
     EXPECT_EQ(Entries(Real()), real);
 }
 
 const StoreCase kStoreCases[] = {
-    {"AVirtualStoreCopyIsWhatTheGameReads", true, nullptr, false, false, Written::VirtualStoreCopy},
-    {"OtherCompatibilityLayersStillVirtualize", true, L"~ WIN98 HIGHDPIAWARE", false, false, Written::VirtualStoreCopy},
-    {"RunAsAdministratorReadsTheRealFile", true, L"~ RUNASADMIN", false, false, Written::RealFile},
-    {"RunAsAdministratorAmongOtherLayers", true, L"WIN95 RunAsAdmin", false, false, Written::RealFile},
-    {"NoVirtualStoreCopy", false, nullptr, false, false, Written::RealFile},
-    {"AnArchiveOnlyInTheVirtualStoreIsReadFromThere", true, nullptr, true, false, Written::VirtualStoreCopy},
-    {"OutsideTheVirtualizedFolders", true, nullptr, false, true, Written::RealFile},
+    {"ThisSystemsOwnFactsWriteTheRealFileAndLeaveTheCopy",
+        nullptr, true, nullptr, false, false, false, false, false, Written::RealFile},
+    {"AVirtualizedGameReadsItsVirtualStoreCopy",
+        &kLimitedAdministrator, true, nullptr, false, false, false, true, false, Written::VirtualStoreCopy},
+    {"AStandardAccountsGameIsVirtualizedToo",
+        &kStandardUser, true, nullptr, false, false, false, true, false, Written::VirtualStoreCopy},
+    {"OtherCompatibilityLayersStillVirtualize",
+        &kLimitedAdministrator, true, L"~ WIN98 HIGHDPIAWARE", false, false, false, true, false, Written::VirtualStoreCopy},
+    {"RunAsAdministratorReadsTheRealFile",
+        &kLimitedAdministrator, true, L"~ RUNASADMIN", false, false, false, false, false, Written::RealFile},
+    {"RunAsAdministratorAmongOtherLayersAsksForConsent",
+        &kLimitedAdministrator, true, L"WIN95 RunAsAdmin", false, false, false, true, true, Written::RealFile},
+    {"NoCopyYetAndTheFolderRefusesCreatesTheCopyAndItsFolders",
+        &kLimitedAdministrator, false, nullptr, false, false, false, true, false, Written::VirtualStoreCopy},
+    {"NoCopyYetAndAFolderThatAllowsItTakesTheRealFile",
+        &kLimitedAdministrator, false, nullptr, false, false, false, false, false, Written::RealFile},
+    {"AnArchiveOnlyInTheVirtualStoreIsReadFromThere",
+        &kLimitedAdministrator, true, nullptr, true, false, false, true, false, Written::VirtualStoreCopy},
+    {"OutsideTheVirtualizedFolders",
+        &kLimitedAdministrator, true, nullptr, false, true, false, false, false, Written::RealFile},
+    {"AStandardAccountWithoutVirtualizationGivesAnAdministratorsPassword",
+        &kStandardUserNoVirtualization, true, nullptr, false, false, false, true, true, Written::RealFile},
+    {"TheHelperReadsAnArchiveOnlyInTheVirtualStoreMirror",
+        &kStandardUserNoVirtualization, true, nullptr, true, false, false, true, true, Written::RealFile},
+    {"AnElevatedAccountWritesTheRealFile",
+        &kElevated, true, nullptr, false, false, false, false, false, Written::RealFile},
+    {"AGameWhoseManifestAsksALevelReadsTheRealFile",
+        &kLimitedAdministrator, true, nullptr, false, false, true, false, false, Written::RealFile},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, GameReadsItsCopy, testing::ValuesIn(kStoreCases),

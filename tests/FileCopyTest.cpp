@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 namespace zandrel {
@@ -70,6 +71,54 @@ TEST_F(FileCopyTest, AReadOnlySourceGivesAWritableCopy)
     WriteFile(Folder() / "autre.bfa", "autre");
     FileCopy(In("autre.bfa"), In("MainCar7.bfa"));
     EXPECT_EQ(ReadFile(Folder() / "MainCar7.bfa"), "autre");
+}
+
+// A file named like a killed copy's temporary that is a link (a pack's zip
+// can carry one) is not ours: the clean-up leaves it, and above all the file
+// it points to, outside the folder.
+TEST_F(FileCopyTest, ALinkNamedLikeALeftoverStaysAndSoDoesItsTarget)
+{
+    WriteFile(folder.Path() / "dehors.txt", "au joueur");
+    const test::ScopedSpecialFile link(test::SpecialFile::LinkToFile, Folder() / "MainCar7.bfa.zandrel-0123ABCD.tmp",
+        folder.Path() / "dehors.txt");
+    if (!link.Made())
+        GTEST_SKIP() << "no symbolic link on this system";
+
+    FileCopy(In("pack.bfa"), In("MainCar7.bfa"));
+
+    EXPECT_EQ(ReadFile(Folder() / "MainCar7.bfa"), "nouveau");
+    EXPECT_EQ(ReadFile(folder.Path() / "dehors.txt"), "au joueur");
+    EXPECT_EQ(Entries(Folder()), (std::set<std::string>{"MainCar7.bfa", "MainCar7.bfa.zandrel-0123ABCD.tmp", "pack.bfa"}));
+}
+
+// A copy killed at its end leaves its whole temporary, which may take the
+// disk's free space: the next install removes it before it looks at the
+// free space, so it is never blocked for good.
+TEST(FileCopyLeftovers, ALeftoverThatTakesTheFreeSpaceIsRemovedBeforeTheSpaceIsChecked)
+{
+    test::TemporaryFolder folder;
+    const test::ScopedSmallDisk disk(folder.Path() / "disque");
+    if (!disk.Made()) {
+        if (test::PreconditionsRequired())
+            FAIL() << disk.Why();
+        GTEST_SKIP() << disk.Why();
+    }
+    const fs::path bfas = folder.Path() / "disque";
+    WriteFile(bfas / "MainCar7.bfa", std::string(64 * 1024, 'o'));
+    WriteFile(bfas / "pack.bfa", std::string(300 * 1024, 'n'));
+    {
+        // As much as the disk takes.
+        std::ofstream leftover(bfas / "MainCar7.bfa.zandrel-0123ABCD.tmp", std::ios::binary);
+        const std::string block(16 * 1024, 'r');
+        while (leftover.write(block.data(), static_cast<std::streamsize>(block.size())) && leftover.flush()) {
+        }
+    }
+    ASSERT_GT(fs::file_size(bfas / "MainCar7.bfa.zandrel-0123ABCD.tmp"), 300u * 1024) << "the leftover takes the space";
+
+    FileCopy(test::Utf8(bfas / "pack.bfa"), test::Utf8(bfas / "MainCar7.bfa"));
+
+    EXPECT_EQ(ReadFile(bfas / "MainCar7.bfa"), std::string(300 * 1024, 'n'));
+    EXPECT_EQ(Entries(bfas), (std::set<std::string>{"MainCar7.bfa", "pack.bfa"}));
 }
 
 struct ErrorCase {

@@ -3,6 +3,7 @@
 
 #include "app/qt/GameSearch.h"
 
+#include "core/GameFolder.h"
 #include "platform/posix/WinePrefix.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ char Lower(char c)
 bool SameName(std::string_view name, std::string_view lowerCase)
 {
     return name.size() == lowerCase.size() &&
-        std::equal(name.begin(), name.end(), lowerCase.begin(), [](char a, char b) { return Lower(a) == b; });
+        std::equal(name.begin(), name.end(), lowerCase.begin(), [](char a, char b) { return Lower(a) == Lower(b); });
 }
 
 bool NameBefore(const std::string& a, const std::string& b)
@@ -111,10 +112,10 @@ bool HoldsEntry(const std::string& folder, std::string_view lowerCase, bool isFo
 // A game folder, from its already read entries.
 bool IsGameFolder(const std::string& folder, const std::vector<Entry>& entries)
 {
-    const Entry* game = FindEntry(entries, "game", true);
-    const Entry* data = FindEntry(entries, "data", true);
-    return game && data && HoldsEntry(folder + "/" + game->name, "toca2.exe", false) &&
-        HoldsEntry(folder + "/" + data->name, "bfas", true);
+    const Entry* game = FindEntry(entries, zandrel::game::kProgramFolder, true);
+    const Entry* data = FindEntry(entries, zandrel::game::kDataFolder, true);
+    return game && data && HoldsEntry(folder + "/" + game->name, zandrel::game::kProgramName, false) &&
+        HoldsEntry(folder + "/" + data->name, zandrel::game::kArchiveFolder, true);
 }
 
 std::string RealPath(const std::string& path)

@@ -3,6 +3,7 @@
 
 // Zandrel for Windows: one window toolkit, the system's own, over the shared
 // handlers and layouts.
+#include "core/ElevatedCopy.h"
 #include "platform/windows/ElevatedCopy.h"
 #include "ui/win32/Program.h"
 
@@ -13,6 +14,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
     // Started elevated by another Zandrel for one copy: that copy alone, no
     // window, and its error number as the exit code.
     if (commandLine && zandrel::windows::IsElevatedCopyRequest(commandLine))
-        return zandrel::windows::RunElevatedCopyRequest(commandLine);
+        return zandrel::RunElevatedCopyRequest(commandLine);
     return zandrel::win32::RunProgram(instance);
 }

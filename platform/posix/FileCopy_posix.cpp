@@ -91,7 +91,7 @@ std::string LeafOf(const std::string& path)
 }
 
 // A copy's temporary is named after its target, beside it:
-// "MainCar7.bfa.zandrel-0123ABCD.tmp", as the Windows copy names its own, so
+// "name.bfa.zandrel-0123ABCD.tmp", as the Windows copy names its own, so
 // that clean-up can tell our files from the player's.
 std::string TemporaryLeaf(const std::string& targetLeaf)
 {
@@ -294,6 +294,11 @@ void FileCopy(std::string_view source, std::string_view destination)
             throw RuntimeError(errPathFileAccess);
     }
 
+    // Earlier copies' leftovers go first: a killed copy's whole temporary
+    // may be what takes the free space.
+    const std::string targetLeaf = LeafOf(to);
+    RemoveLeftovers(folder, targetLeaf);
+
     // The old file stays until the new one is whole, so the whole size must
     // be free beside it; a full disk is then told before anything is written.
     // A disk that fills during the copy all the same fails the copy there.
@@ -304,8 +309,6 @@ void FileCopy(std::string_view source, std::string_view destination)
             throw RuntimeError(errDiskFull);
     }
 
-    const std::string targetLeaf = LeafOf(to);
-    RemoveLeftovers(folder, targetLeaf);
 
     TemporaryFile temporary = WriteTemporaryCopy(in.Get(), folder, targetLeaf, replacing ? &toStat : nullptr);
     if (::rename(temporary.name.c_str(), to.c_str()) != 0)
@@ -324,6 +327,21 @@ void FileCopy(std::string_view source, std::string_view destination)
     Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Get() >= 0 && ::fsync(dir.Get()) != 0 && (errno == EIO || errno == ENOSPC || errno == EDQUOT))
         Fail(errno);
+}
+
+void CreateFolders(std::string_view folder)
+{
+    const std::string path = posix::ResolvePath(folder);
+    for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string part = path.substr(0, end);
+        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+            throw RuntimeError(errPathNotFound);
+        if (end == std::string::npos)
+            break;
+    }
+    struct stat made;
+    if (::stat(path.c_str(), &made) != 0 || !S_ISDIR(made.st_mode))
+        throw RuntimeError(errPathNotFound);
 }
 
 } // namespace zandrel

@@ -1,14 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Zandrel developers
 // SPDX-License-Identifier: MIT
 
-// The elevated helper runs with an administrator's rights on what its command
-// line says, and anything can start it: it takes one narrow request and
-// refuses everything else before touching a file.
 #include "platform/windows/ElevatedCopy.h"
 
+#include "platform/FileCopy.h"
 #include "platform/RuntimeError.h"
+#include "platform/windows/Elevation.h"
 #include "platform/windows/Paths.h"
-#include "platform/windows/RegularFile.h"
+#include "platform/windows/WindowsError.h"
 
 #include <windows.h>
 
@@ -19,10 +18,21 @@
 namespace zandrel::windows {
 namespace {
 
-// A full path in its plain form: a drive's or a share's, no "\\?\" or "\\.\"
-// device form, no stream ("name:stream"), no wildcard, no empty, "." or ".."
-// part, no part ending in a dot or a blank (the system would drop them), and
-// the very path the system makes of it.
+// Reads `"path"` at the front of text, and moves past it.
+bool TakeQuoted(std::wstring_view& text, std::wstring& out)
+{
+    if (text.size() < 2 || text.front() != L'"')
+        return false;
+    const std::size_t close = text.find(L'"', 1);
+    if (close == std::wstring_view::npos)
+        return false;
+    out.assign(text.substr(1, close - 1));
+    text.remove_prefix(close + 1);
+    return true;
+}
+
+} // namespace
+
 bool IsPlainFullPath(const std::wstring& path)
 {
     if (path.size() < 4 || path.size() > 32000)
@@ -51,52 +61,18 @@ bool IsPlainFullPath(const std::wstring& path)
     return FullPath(path) == path;
 }
 
-bool EndsInDataBfas(std::wstring_view folder)
+std::wstring ElevatedCopyParameters(const std::wstring& source, const std::wstring& destination)
 {
-    return SameName(LeafPart(folder), L"BFAS") && SameName(LeafPart(FolderPart(folder)), L"Data");
+    // A path cannot hold a double quote, so quoting keeps each one whole.
+    return std::wstring(kElevatedCopyOption) + L" \"" + source + L"\" \"" + destination + L"\"";
 }
 
-// The folder as the system finally reaches it, links and junctions followed.
-std::wstring FinalFolder(const std::wstring& folder)
+bool IsElevatedCopyRequest(std::wstring_view commandLine)
 {
-    const Handle handle(::CreateFileW(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!handle.Valid())
-        return {};
-    std::wstring final(MAX_PATH, L'\0');
-    DWORD n = ::GetFinalPathNameByHandleW(handle.Get(), final.data(), static_cast<DWORD>(final.size()), 0);
-    if (n >= final.size()) {
-        final.resize(n + 1);
-        n = ::GetFinalPathNameByHandleW(handle.Get(), final.data(), static_cast<DWORD>(final.size()), 0);
-    }
-    if (n == 0 || n >= final.size())
-        return {};
-    final.resize(n);
-    return final;
+    return commandLine.substr(0, kElevatedCopyOption.size()) == kElevatedCopyOption;
 }
 
-bool IsLink(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-}
-
-// Reads `"path"` at the front of text, and moves past it.
-bool TakeQuoted(std::wstring_view& text, std::wstring& out)
-{
-    if (text.size() < 2 || text.front() != L'"')
-        return false;
-    const std::size_t close = text.find(L'"', 1);
-    if (close == std::wstring_view::npos)
-        return false;
-    out.assign(text.substr(1, close - 1));
-    text.remove_prefix(close + 1);
-    return true;
-}
-
-// The request, exactly: the option, a blank, the quoted source, a blank, the
-// quoted destination, and nothing more.
-bool ParseRequest(std::wstring_view text, std::wstring& source, std::wstring& destination)
+bool ParseElevatedCopyRequest(std::wstring_view text, std::wstring& source, std::wstring& destination)
 {
     if (text.substr(0, kElevatedCopyOption.size()) != kElevatedCopyOption)
         return false;
@@ -110,51 +86,37 @@ bool ParseRequest(std::wstring_view text, std::wstring& source, std::wstring& de
     return TakeQuoted(text, destination) && text.empty();
 }
 
-// A file of a Data\BFAS folder copied over that same folder's MainCar7.bfa,
-// the folder being one indeed, reached through no link.
-bool IsAllowed(const std::wstring& source, const std::wstring& destination)
+int CopyErrorOf(unsigned long code)
 {
-    if (!IsPlainFullPath(source) || !IsPlainFullPath(destination))
-        return false;
-    const std::wstring folder(FolderPart(destination));
-    if (!SameName(LeafPart(destination), L"MainCar7.bfa") || !EndsInDataBfas(folder)
-        || !SameName(FolderPart(source), folder))
-        return false;
-    const DWORD attributes = ::GetFileAttributesW(folder.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)
-        || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) || !EndsInDataBfas(FinalFolder(folder)))
-        return false;
-    return !IsLink(source) && !IsLink(destination);
-}
-
-} // namespace
-
-std::wstring ElevatedCopyParameters(const std::wstring& source, const std::wstring& destination)
-{
-    // A path cannot hold a double quote, so quoting keeps each one whole.
-    return std::wstring(kElevatedCopyOption) + L" \"" + source + L"\" \"" + destination + L"\"";
-}
-
-bool IsElevatedCopyRequest(std::wstring_view commandLine)
-{
-    return commandLine.substr(0, kElevatedCopyOption.size()) == kElevatedCopyOption;
-}
-
-int RunElevatedCopyRequest(std::wstring_view commandLine)
-{
-    // No box of the system's own may wait for a player who is not looking.
-    ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    std::wstring source, destination;
-    if (!ParseRequest(commandLine, source, destination) || !IsAllowed(source, destination))
-        return errBadFileNameOrNumber;
-    try {
-        CopyInPlace(source, destination);
-        return 0;
-    } catch (const RuntimeError& e) {
-        return e.Number();
-    } catch (...) {
-        return CurrentError().Number();
+    switch (code) {
+    case errOutOfMemory:
+    case errBadFileNameOrNumber:
+    case errFileNotFound:
+    case errDeviceIO:
+    case errDiskFull:
+    case errDeviceUnavailable:
+    case errPermissionDenied:
+    case errDiskNotReady:
+    case errPathFileAccess:
+    case errPathNotFound:
+        return static_cast<int>(code);
+    default:
+        return errPathFileAccess;
     }
 }
 
 } // namespace zandrel::windows
+
+namespace zandrel {
+
+void ElevatedFileCopy(std::string_view source, std::string_view destination)
+{
+    // Full paths: the helper may run as another account (the administrator
+    // who typed the password), with another profile and working folder.
+    const DWORD code = windows::RunElevated(windows::ThisProgram(),
+        windows::ElevatedCopyParameters(windows::FullPath(windows::Wide(source)), windows::FullPath(windows::Wide(destination))));
+    if (code != 0)
+        throw RuntimeError(windows::CopyErrorOf(code));
+}
+
+} // namespace zandrel

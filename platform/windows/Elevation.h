@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <shellapi.h>
+#include <winternl.h>
 
 #include <cstdint>
 #include <functional>
@@ -13,10 +14,15 @@
 
 namespace zandrel::windows {
 
+// The system's own NtCreateFile and policy reading, for ElevationCalls.
+LONG NTAPI SystemCreateFile(PHANDLE, ACCESS_MASK, POBJECT_ATTRIBUTES, PIO_STATUS_BLOCK, PLARGE_INTEGER, ULONG, ULONG,
+    ULONG, ULONG, PVOID, ULONG);
+DWORD SystemPolicy(LPCWSTR name, DWORD whenMissing);
+
 // The system calls where Windows refuses for want of an administrator's
-// rights, or asks the player for them. Wine has no such prompt and no
-// limited token, so the tests put doubles in their place; the program runs
-// with the system's own.
+// rights, tells what the player's account is, or asks the player for more
+// rights. Wine has no such prompt and no limited token, so the tests put
+// doubles in their place; the program runs with the system's own.
 struct ElevationCalls {
     std::function<BOOL(LPCWSTR, LPWSTR, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES, BOOL, DWORD, LPVOID, LPCWSTR,
         LPSTARTUPINFOW, LPPROCESS_INFORMATION)>
@@ -24,24 +30,27 @@ struct ElevationCalls {
     std::function<BOOL(SHELLEXECUTEINFOW*)> shellExecuteEx = ::ShellExecuteExW;
     std::function<BOOL(HANDLE, TOKEN_INFORMATION_CLASS, LPVOID, DWORD, PDWORD)> getTokenInformation =
         ::GetTokenInformation;
-    // Creates the copy's temporary file beside the destination: the first
-    // write into the game's folder, where a protected folder refuses it.
-    std::function<HANDLE(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE)> createTemporary =
-        ::CreateFileW;
+    // Creates or opens a file relative to an opened folder (NtCreateFile):
+    // the copy's writes into the game's folder, which a protected folder
+    // refuses. Returns the system's status.
+    std::function<LONG(PHANDLE, ACCESS_MASK, POBJECT_ATTRIBUTES, PIO_STATUS_BLOCK, PLARGE_INTEGER, ULONG, ULONG, ULONG,
+        ULONG, PVOID, ULONG)>
+        createFile = SystemCreateFile;
+    // A value of the machine's user account control policy, such as
+    // EnableLUA or EnableVirtualization (the key Policies\System under
+    // Windows\CurrentVersion of HKLM's Software\Microsoft), whenMissing
+    // when it is not set.
+    std::function<DWORD(LPCWSTR name, DWORD whenMissing)> systemPolicy = SystemPolicy;
 };
 
 ElevationCalls& Elevation();
-
-// True when the process runs with the limited half of an administrator's
-// token, which the player's consent can raise. An elevated process, or a
-// system without UAC, has nothing to gain.
-bool ElevationCanHelp();
 
 // This program's own file.
 std::wstring ThisProgram();
 
 // Runs program with parameters elevated, hidden, through Windows' own
-// prompt, and waits for it to end. While it runs the thread's windows paint
+// prompt (consent, or an administrator's password), and waits for it to end.
+// While the prompt is up and the program runs, the thread's windows paint
 // but take no input, as under a modal box. Returns its exit code. Raises 70
 // when the player declines or elevation fails.
 DWORD RunElevated(const std::wstring& program, const std::wstring& parameters);

@@ -80,20 +80,77 @@ void DispatchAllButInput(bool& quit, WPARAM& quitCode)
     }
 }
 
-// Waits for the process, dispatching every message but the user's input, so
-// that the windows repaint and answer other programs meanwhile. Input that
-// came during the wait is dropped to the end, not kept for afterwards.
-void WaitPainting(HANDLE process)
+// Waits for the object (a process, a thread), dispatching every message but
+// the user's input, so that the windows repaint and answer other programs
+// meanwhile. Input that came during the wait is dropped to the end, not kept
+// for afterwards.
+void WaitPainting(HANDLE object)
 {
     bool quit = false;
     WPARAM quitCode = 0;
     do
         DispatchAllButInput(quit, quitCode);
-    while (::MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1);
+    while (::MsgWaitForMultipleObjects(1, &object, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1);
     DispatchAllButInput(quit, quitCode);
     // An end asked for meanwhile is the event loop's to act on.
     if (quit)
         ::PostQuitMessage(static_cast<int>(quitCode));
+}
+
+// ShellExecuteExW may hand the work to shell extensions, which want COM
+// initialised on the calling thread, apartment-threaded.
+class ComApartment {
+public:
+    ComApartment()
+    {
+        // ole32 is one of the system's known DLLs: always System32's own.
+        ole32_ = ::LoadLibraryW(L"ole32.dll");
+        using Initialize = HRESULT(WINAPI*)(LPVOID, DWORD);
+        const auto initialize = ole32_ ? reinterpret_cast<Initialize>(
+                                             reinterpret_cast<void*>(::GetProcAddress(ole32_, "CoInitializeEx")))
+                                       : nullptr;
+        // S_FALSE (already initialised) is balanced by CoUninitialize too.
+        initialized_ = initialize && SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+    }
+    ~ComApartment()
+    {
+        using Uninitialize = void(WINAPI*)();
+        if (initialized_) {
+            if (const auto uninitialize = reinterpret_cast<Uninitialize>(
+                    reinterpret_cast<void*>(::GetProcAddress(ole32_, "CoUninitialize"))))
+                uninitialize();
+        }
+        if (ole32_)
+            ::FreeLibrary(ole32_);
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+private:
+    HMODULE ole32_ = nullptr;
+    bool initialized_ = false;
+};
+
+// The prompt's call, made on a thread of its own: ShellExecuteExW returns
+// only once the player has answered, and meanwhile the windows of the
+// calling thread must still paint.
+struct PromptCall {
+    SHELLEXECUTEINFOW* info;
+    BOOL ok = FALSE;
+    DWORD error = ERROR_GEN_FAILURE;
+};
+
+DWORD WINAPI AskOnItsOwnThread(LPVOID parameter)
+{
+    auto& call = *static_cast<PromptCall*>(parameter);
+    try {
+        const ComApartment com;
+        call.ok = Elevation().shellExecuteEx(call.info);
+        call.error = call.ok ? 0 : ::GetLastError();
+    } catch (...) {
+        call.ok = FALSE;
+    }
+    return 0;
 }
 
 [[noreturn]] void FailStart(DWORD error)
@@ -110,16 +167,30 @@ ElevationCalls& Elevation()
     return calls;
 }
 
-bool ElevationCanHelp()
+LONG NTAPI SystemCreateFile(PHANDLE file, ACCESS_MASK access, POBJECT_ATTRIBUTES attributes, PIO_STATUS_BLOCK io,
+    PLARGE_INTEGER size, ULONG fileAttributes, ULONG share, ULONG disposition, ULONG options, PVOID ea, ULONG eaLength)
 {
-    HANDLE token = nullptr;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
-        return false;
-    const Handle owned(token);
-    TOKEN_ELEVATION_TYPE type = TokenElevationTypeDefault;
-    DWORD length = 0;
-    return Elevation().getTokenInformation(token, TokenElevationType, &type, sizeof type, &length)
-        && type == TokenElevationTypeLimited;
+    using Call = LONG(NTAPI*)(PHANDLE, ACCESS_MASK, POBJECT_ATTRIBUTES, PIO_STATUS_BLOCK, PLARGE_INTEGER, ULONG, ULONG,
+        ULONG, ULONG, PVOID, ULONG);
+    // ntdll is in every process; its import library is not in every toolchain.
+    static const auto call = reinterpret_cast<Call>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtCreateFile")));
+    if (!call)
+        return static_cast<LONG>(0xC0000002); // STATUS_NOT_IMPLEMENTED
+    return call(file, access, attributes, io, size, fileAttributes, share, disposition, options, ea, eaLength);
+}
+
+DWORD SystemPolicy(LPCWSTR name, DWORD whenMissing)
+{
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System", 0,
+            KEY_QUERY_VALUE | KEY_WOW64_64KEY, &key)
+        != ERROR_SUCCESS)
+        return whenMissing;
+    DWORD value = 0, type = 0, bytes = sizeof value;
+    const LSTATUS status = ::RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &bytes);
+    ::RegCloseKey(key);
+    return status == ERROR_SUCCESS && type == REG_DWORD ? value : whenMissing;
 }
 
 std::wstring ThisProgram()
@@ -148,8 +219,16 @@ DWORD RunElevated(const std::wstring& program, const std::wstring& parameters)
     info.lpFile = program.c_str();
     info.lpParameters = parameters.c_str();
     info.nShow = SW_HIDE;
-    if (!Elevation().shellExecuteEx(&info))
-        FailStart(::GetLastError());
+    PromptCall call{&info};
+    if (const HANDLE thread = ::CreateThread(nullptr, 0, AskOnItsOwnThread, &call, 0, nullptr)) {
+        const Handle asking(thread);
+        WaitPainting(asking.Get());
+        ::WaitForSingleObject(asking.Get(), INFINITE);
+    } else {
+        AskOnItsOwnThread(&call);
+    }
+    if (!call.ok)
+        FailStart(call.error);
     if (!info.hProcess)
         throw RuntimeError(errPermissionDenied);
     const Handle process(info.hProcess);
@@ -167,6 +246,7 @@ HANDLE StartAsExplorerWould(const std::wstring& program, int showCommand)
     info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
     info.lpFile = program.c_str();
     info.nShow = showCommand;
+    const ComApartment com;
     if (!Elevation().shellExecuteEx(&info))
         FailStart(::GetLastError());
     return info.hProcess;

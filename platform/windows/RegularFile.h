@@ -16,6 +16,15 @@ public:
     Handle(Handle&& other) noexcept : h_(other.h_) { other.h_ = INVALID_HANDLE_VALUE; }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
+    Handle& operator=(Handle&& other) noexcept
+    {
+        if (this != &other) {
+            Close();
+            h_ = other.h_;
+            other.h_ = INVALID_HANDLE_VALUE;
+        }
+        return *this;
+    }
     ~Handle() { Close(); }
     HANDLE Get() const noexcept { return h_; }
     bool Valid() const noexcept { return h_ != INVALID_HANDLE_VALUE; }

@@ -7,8 +7,8 @@
 
 namespace zandrel::windows {
 
-// Windows virtualizes an old program, such as the game: run by a user who is
-// not elevated, its writes into the Program Files folders, the Windows
+// Windows virtualizes an old program (no manifest): run by a user who is not
+// elevated, its writes into the Program Files folders, the Windows
 // folder or ProgramData go to a copy of its own in the user's VirtualStore,
 // and its reads see that copy first.
 
@@ -22,18 +22,8 @@ std::wstring VirtualStorePath(const std::wstring& fullPath);
 // Such a program is elevated, so never virtualized.
 bool RunsAsAdministrator(const std::wstring& program);
 
-// What a copy over a game's Data\BFAS\MainCar7.bfa reads and writes: the
-// file the game reads, and the pack's archive where it is.
-struct GameCopy {
-    std::wstring source;
-    std::wstring destination;
-    bool virtualStore = false; // the destination is the game's VirtualStore copy
-};
-
-// Where the game reads its file: the VirtualStore copy when there is one and
-// the game is not run as administrator, else the file itself. An archive that
-// exists only in the VirtualStore is read from there. Paths that are not a
-// game's stay as they are.
-GameCopy WhereTheGameReads(const std::wstring& source, const std::wstring& destination);
+// True when the program's own manifest asks for an execution level
+// (requestedExecutionLevel), which switches its virtualization off.
+bool AsksForALevel(const std::wstring& program);
 
 } // namespace zandrel::windows

@@ -3,28 +3,17 @@
 
 #include "platform/windows/VirtualStore.h"
 
+#include "platform/RuntimeError.h"
 #include "platform/windows/Paths.h"
+#include "platform/windows/RegularFile.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace zandrel::windows {
 namespace {
-
-bool IsFile(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool Missing(const std::wstring& path)
-{
-    if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
-        return false;
-    const DWORD error = ::GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
 
 // The layers one registry view records for the program, "" when none.
 std::wstring Layers(HKEY root, const std::wstring& program)
@@ -61,17 +50,6 @@ bool NamesRunAsAdmin(std::wstring_view layers)
     return false;
 }
 
-// <game>\Data\BFAS\MainCar7.bfa gives <game>, else "".
-std::wstring_view GameFolderOf(std::wstring_view mainCar)
-{
-    const std::wstring_view bfas = FolderPart(mainCar);
-    const std::wstring_view data = FolderPart(bfas);
-    if (!SameName(LeafPart(mainCar), L"MainCar7.bfa") || !SameName(LeafPart(bfas), L"BFAS")
-        || !SameName(LeafPart(data), L"Data"))
-        return {};
-    return FolderPart(data);
-}
-
 } // namespace
 
 std::wstring VirtualStorePath(const std::wstring& fullPath)
@@ -95,23 +73,29 @@ bool RunsAsAdministrator(const std::wstring& program)
     return NamesRunAsAdmin(Layers(HKEY_CURRENT_USER, program)) || NamesRunAsAdmin(Layers(HKEY_LOCAL_MACHINE, program));
 }
 
-GameCopy WhereTheGameReads(const std::wstring& source, const std::wstring& destination)
+bool AsksForALevel(const std::wstring& program)
 {
-    GameCopy copy{source, destination};
-    const std::wstring to = FullPath(destination);
-    const std::wstring_view game = GameFolderOf(to);
-    const std::wstring store = VirtualStorePath(to);
-    if (game.empty() || store.empty())
-        return copy;
-    if (IsFile(store) && !RunsAsAdministrator(std::wstring(game) + L"\\Game\\toca2.exe")) {
-        copy.destination = store;
-        copy.virtualStore = true;
+    // Only a file on a disk: a pipe or a device named so could make the
+    // loader wait. Read as data: nothing of the program runs.
+    try {
+        OpenRegularFile(program);
+    } catch (const RuntimeError&) {
+        return false;
     }
-    const std::wstring from = FullPath(source);
-    const std::wstring storedSource = VirtualStorePath(from);
-    if (!storedSource.empty() && Missing(from) && IsFile(storedSource))
-        copy.source = storedSource;
-    return copy;
+    const HMODULE module = ::LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!module)
+        return false;
+    bool asks = false;
+    if (const HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) { // RT_MANIFEST
+        const HGLOBAL loaded = ::LoadResource(module, found);
+        const char* text = loaded ? static_cast<const char*>(::LockResource(loaded)) : nullptr;
+        if (text) {
+            const std::string_view manifest(text, ::SizeofResource(module, found));
+            asks = manifest.find("requestedExecutionLevel") != std::string_view::npos;
+        }
+    }
+    ::FreeLibrary(module);
+    return asks;
 }
 
 } // namespace zandrel::windows

@@ -38,8 +38,9 @@ bool Listed(const fs::path& at)
 }
 
 // Wine starts a Unix program named by its Windows path as it would a Windows
-// one, but its process handle does not wait for it: wait for its work.
-bool RunUnix(const wchar_t* program, std::wstring arguments, const fs::path& at, bool listedAfter)
+// one, but its process handle does not wait for it: the callers wait for
+// its work.
+bool StartUnix(const wchar_t* program, const std::wstring& arguments)
 {
     std::wstring commandLine = std::wstring(L"\"") + program + L"\" " + arguments;
     STARTUPINFOW startup{};
@@ -49,6 +50,13 @@ bool RunUnix(const wchar_t* program, std::wstring arguments, const fs::path& at,
         return false;
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
+    return true;
+}
+
+bool RunUnix(const wchar_t* program, std::wstring arguments, const fs::path& at, bool listedAfter)
+{
+    if (!StartUnix(program, arguments))
+        return false;
     for (int i = 0; i < 1000; ++i) {
         if (Listed(at) == listedAfter)
             return true;
@@ -83,6 +91,7 @@ ScopedSpecialFile::ScopedSpecialFile(SpecialFile kind, fs::path at, const fs::pa
         made_ = RunUnix(L"Z:\\usr\\bin\\ln", L"-s /dev/zero " + where, at_, true);
         break;
     case SpecialFile::LinkToFolder:
+    case SpecialFile::LinkToFile:
         made_ = RunUnix(L"Z:\\usr\\bin\\ln", L"-s " + Quoted(UnixPath(unixName, folder)) + L" " + where, at_, true);
         break;
     }
@@ -94,6 +103,51 @@ ScopedSpecialFile::~ScopedSpecialFile()
 {
     if (made_)
         RunUnix(L"Z:\\usr\\bin\\rm", L"-f " + Quoted(UnixPath(WineUnixFileName(), at_)), at_, false);
+}
+
+namespace {
+
+ULONGLONG DiskSize(const fs::path& at)
+{
+    ULARGE_INTEGER total{};
+    return ::GetDiskFreeSpaceExW(at.wstring().c_str(), nullptr, &total, nullptr) ? total.QuadPart : 0;
+}
+
+// Runs a Unix tool and waits until the disk at `at` is small, or is no more.
+bool RunUntil(const wchar_t* program, const std::wstring& arguments, const fs::path& at, bool small)
+{
+    if (!StartUnix(program, arguments))
+        return false;
+    for (int i = 0; i < 300; ++i) {
+        const ULONGLONG size = DiskSize(at);
+        if (size != 0 && (size <= (2u << 20)) == small)
+            return true;
+        ::Sleep(10);
+    }
+    return false;
+}
+
+} // namespace
+
+// Wine runs the Unix mount as the Unix user that runs the tests.
+ScopedSmallDisk::ScopedSmallDisk(fs::path at)
+    : at_(std::move(at))
+{
+    fs::create_directory(at_);
+    const UnixFileName unixName = WineUnixFileName();
+    if (!unixName) {
+        why_ = "no Unix mount outside Wine";
+        return;
+    }
+    made_ = RunUntil(L"Z:\\bin\\mount", L"-t tmpfs -o size=1m tmpfs " + Quoted(UnixPath(unixName, at_)), at_, true);
+    if (!made_)
+        why_ = "mount refused a tmpfs (it needs root)";
+}
+
+ScopedSmallDisk::~ScopedSmallDisk()
+{
+    if (made_)
+        RunUntil(L"Z:\\bin\\umount", L"-l " + Quoted(UnixPath(WineUnixFileName(), at_)), at_, false);
 }
 
 } // namespace zandrel::test

@@ -58,8 +58,15 @@ const char* SpecialFileName(SpecialFile kind)
     case SpecialFile::NamedPipe: return "NamedPipe";
     case SpecialFile::LinkToEndlessDevice: return "LinkToEndlessDevice";
     case SpecialFile::LinkToFolder: return "LinkToFolder";
+    case SpecialFile::LinkToFile: return "LinkToFile";
     }
     return "?";
+}
+
+bool PreconditionsRequired()
+{
+    const char* ci = std::getenv("CI");
+    return ci && std::string_view(ci) == "true";
 }
 
 Watchdog::Watchdog(std::chrono::seconds limit)

@@ -38,12 +38,12 @@ fs::path TestGameProgram();
 
 // What a folder can hold where a regular file is expected: a named pipe
 // (reading it waits for a writer), a link to /dev/zero (it never ends), a
-// link to a folder.
-enum class SpecialFile { NamedPipe, LinkToEndlessDevice, LinkToFolder };
+// link to a folder; and a link to a file, named as the test wants.
+enum class SpecialFile { NamedPipe, LinkToEndlessDevice, LinkToFolder, LinkToFile };
 const char* SpecialFileName(SpecialFile kind);
 
-// Makes one at `at` for the object's life; a link to a folder points at
-// `folder`. Made() is false where the system has no such file (Windows,
+// Makes one at `at` for the object's life; a link to a folder or a file
+// points at `folder`. Made() is false where the system has no such file (Windows,
 // outside Wine). Under Wine a Windows program can neither make nor remove
 // these, so Unix tools do both; declare it after the folder holding it.
 class ScopedSpecialFile {
@@ -58,6 +58,28 @@ private:
     fs::path at_;
     bool made_ = false;
 };
+
+// A small disk of its own (a tmpfs of 1 MiB) mounted on a new folder `at`
+// for the object's life, to be filled for real. Mounting needs root: where
+// it fails, Made() is false and Why() says why.
+class ScopedSmallDisk {
+public:
+    explicit ScopedSmallDisk(fs::path at);
+    ~ScopedSmallDisk();
+    ScopedSmallDisk(const ScopedSmallDisk&) = delete;
+    ScopedSmallDisk& operator=(const ScopedSmallDisk&) = delete;
+    bool Made() const noexcept { return made_; }
+    const std::string& Why() const noexcept { return why_; }
+
+private:
+    fs::path at_;
+    bool made_ = false;
+    std::string why_;
+};
+
+// True where every precondition of a test must hold (the CI, CI=true): a
+// missing one is then a failure, not a skip.
+bool PreconditionsRequired();
 
 // Ends the test program with a message if the scope lasts longer than the
 // limit: a test of something that must not hang fails instead of hanging.

@@ -1013,6 +1013,210 @@ void ElevatedCopyHelper()
     }
 }
 
+// Wine maps a Windows path to its Unix file, and runs a Unix program named by
+// its Windows path; its process handle does not wait for it, so the script
+// writes a mark when it is done.
+std::string UnixPathOf(const std::wstring& path)
+{
+    using UnixFileName = char*(CDECL*)(const WCHAR*);
+    const auto unixName = reinterpret_cast<UnixFileName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+    char* name = unixName ? unixName(path.c_str()) : nullptr;
+    std::string unix = name ? name : "";
+    if (name)
+        HeapFree(GetProcessHeap(), 0, name);
+    return unix;
+}
+
+// Starts a shell script of Unix commands; with wait, returns once it is done.
+bool RunShell(const std::wstring& folder, const std::string& name, const std::string& script, bool wait)
+{
+    const std::wstring file = folder + L"\\" + W(name) + L".sh";
+    const std::wstring done = folder + L"\\" + W(name) + L".done";
+    DeleteFileW(done.c_str());
+    WriteBytes(file, script + "\ntouch '" + UnixPathOf(done) + "'\n");
+    std::wstring commandLine = L"\"Z:\\bin\\sh\" " + W(UnixPathOf(file));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (UnixPathOf(file).empty()
+        || !CreateProcessW(L"Z:\\bin\\sh", commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return !wait || WaitFor([&] { return Exists(done); }, 10000);
+}
+
+// The helper copies every archive the catalogue may name: one in a folder
+// of Data\BFAS, and one that lies only in the player's VirtualStore mirror of
+// that folder (read there by the helper, which may run as another account).
+// Whatever leads elsewhere is refused with 52 and nothing is written: a
+// mirror of another folder or outside a profile's AppData\Local, a link in
+// the folder to a file outside it, a second name of a file outside it.
+void ElevatedCopyHelperSources()
+{
+    Begin("the elevated copy's helper: archives in folders of Data\\BFAS and in the VirtualStore");
+    GameFolder game = GameFolder::Make(L"helper-sources", false, false);
+    const std::wstring bfas = game.path + L"\\Data\\BFAS";
+    const std::wstring mainCar = bfas + L"\\MainCar7.bfa";
+    const std::wstring work = ProgramFolder() + L"\\work";
+    const auto copy = [&](const std::wstring& source) { return kHelper + Quoted(source) + L" " + Quoted(mainCar); };
+
+    MakeFolders(bfas + L"\\Ecuries\\Anciennes");
+    WriteBytes(bfas + L"\\Ecuries\\Anciennes\\vieux.bfa", "vieilles voitures");
+    DWORD code = RunZandrel(copy(bfas + L"\\Ecuries\\Anciennes\\vieux.bfa"), bfas);
+    Check(code == 0 && ReadBytes(mainCar) == "vieilles voitures",
+        "an archive two folders down: 0 and the whole file, exit code " + std::to_string(code));
+
+    const std::wstring profile = work + L"\\helper-profile\\AppData\\Local";
+    const std::wstring mirror = profile + L"\\VirtualStore" + bfas.substr(2);
+    MakeFolders(mirror + L"\\Ecuries");
+    WriteBytes(mirror + L"\\Ecuries\\stocke.bfa", "du VirtualStore");
+    code = RunZandrel(copy(mirror + L"\\Ecuries\\stocke.bfa"), bfas);
+    Check(code == 0 && ReadBytes(mainCar) == "du VirtualStore",
+        "an archive only in the VirtualStore mirror: 0 and the whole file, exit code " + std::to_string(code));
+
+    // What leads elsewhere.
+    const std::wstring outside = work + L"\\helper-outside";
+    MakeFolders(outside);
+    WriteBytes(outside + L"\\secret.bfa", "hors du jeu");
+    const std::wstring notAProfile = work + L"\\helper-other\\VirtualStore" + bfas.substr(2);
+    MakeFolders(notAProfile);
+    WriteBytes(notAProfile + L"\\x.bfa", "hors profil");
+    const std::wstring otherMirror = profile + L"\\VirtualStore" + game.path.substr(2) + L"\\Data\\Autre";
+    MakeFolders(otherMirror);
+    WriteBytes(otherMirror + L"\\x.bfa", "autre dossier");
+    const bool linked = RunShell(work, "helper-links",
+        "ln -s '" + UnixPathOf(outside + L"\\secret.bfa") + "' '" + UnixPathOf(bfas) + "/lien.bfa'", true);
+    const bool hardLinked = CreateHardLinkW((bfas + L"\\second.bfa").c_str(), (outside + L"\\secret.bfa").c_str(), nullptr) != 0;
+    WriteBytes(mainCar, "original car");
+    struct Refused {
+        const char* name;
+        std::wstring source;
+        bool made;
+    };
+    const Refused refused[] = {
+        {"a VirtualStore mirror outside a profile's AppData\\Local", notAProfile + L"\\x.bfa", true},
+        {"the mirror of another folder", otherMirror + L"\\x.bfa", true},
+        {"a link in Data\\BFAS to a file outside", bfas + L"\\lien.bfa", linked},
+        {"a second name in Data\\BFAS of a file outside", bfas + L"\\second.bfa", hardLinked},
+    };
+    for (const Refused& c : refused) {
+        if (!c.made) {
+            std::printf("note: could not make %s here: the case is not run\n", c.name);
+            continue;
+        }
+        const auto before = Snapshot(bfas);
+        code = RunZandrel(copy(c.source), bfas);
+        Check(code == 52 && Snapshot(bfas) == before && ReadBytes(mainCar) == "original car",
+            std::string("refused, nothing touched: ") + c.name + ", exit code " + std::to_string(code));
+    }
+    if (linked)
+        RunShell(work, "helper-links", "rm -f '" + UnixPathOf(bfas) + "/lien.bfa'", true);
+}
+
+// While the helper runs, another program swaps the checked Data\BFAS for a
+// link to a folder outside any game (and back), over and over: whatever
+// moment the swap meets, the helper writes into the folder it checked or
+// into nothing, never through the link.
+void ElevatedCopyHelperRace()
+{
+    Begin("the elevated copy's helper: a folder swapped for a link meanwhile");
+    GameFolder game = GameFolder::Make(L"helper-race", false, false);
+    const std::wstring data = game.path + L"\\Data";
+    const std::wstring bfas = data + L"\\BFAS";
+    const std::wstring work = ProgramFolder() + L"\\work";
+    const std::wstring outside = work + L"\\race-outside";
+    RemoveTree(outside);
+    MakeFolders(outside);
+    WriteBytes(outside + L"\\ete.bfa", "leurre");
+    const std::wstring stop = work + L"\\race.stop";
+    DeleteFileW(stop.c_str());
+    const std::string d = UnixPathOf(data);
+    const bool swapping = RunShell(work, "race",
+        "cd '" + d + "' || exit 1\n"
+        "while [ ! -e '" + UnixPathOf(stop) + "' ]; do\n"
+        "  mv BFAS BFAS.vrai && ln -s '" + UnixPathOf(outside) + "' BFAS\n"
+        "  sleep 0.01\n"
+        "  rm -f BFAS && mv BFAS.vrai BFAS\n"
+        "  sleep 0.01\n"
+        "done", false);
+    if (!Check(swapping, "the swapping script runs"))
+        return;
+    const std::wstring request = kHelper + Quoted(bfas + L"\\ete.bfa") + L" " + Quoted(bfas + L"\\MainCar7.bfa");
+    int copied = 0, refused = 0;
+    constexpr int kRounds = 150;
+    for (int round = 0; round < kRounds; ++round)
+        (RunZandrel(request, work) == 0 ? copied : refused)++;
+    WriteBytes(stop, "");
+    Check(WaitFor([&] { return Exists(work + L"\\race.done"); }, 10000), "the swapping script ends");
+    std::printf("note: %d of %d requests copied, %d met a swapped folder and were refused\n", copied, kRounds, refused);
+
+    const auto left = Snapshot(outside);
+    Check(left.size() == 1 && left.count(L"ete.bfa") && left.at(L"ete.bfa") == "leurre",
+        "nothing written through the link: " + std::to_string(left.size()) + " file(s) in the folder outside");
+    // Under Wine a temporary marked for deletion is removed by its name when
+    // it is closed, and that name may lead through the link at that moment:
+    // such a temporary stays in the checked folder, and the next copy
+    // removes it, as it does a killed copy's.
+    const DWORD last = RunZandrel(request, work);
+    const auto real = Snapshot(bfas);
+    std::string names;
+    for (const auto& [name, bytes] : real)
+        names += " " + U(name);
+    Check(last == 0 && real.size() == 4 && real.count(L"MainCar7.bfa") && real.at(L"MainCar7.bfa") == "ete",
+        "the next copy, with no swap, is whole and leaves nothing else, exit code " + std::to_string(last) + ":" + names);
+    Check(refused > 0, "some requests met the swap (else the race tells nothing)");
+}
+
+// The game under the prefix's Program Files, with an old copy of its
+// MainCar7.bfa in the player's VirtualStore: Wine runs every program with a
+// full token and virtualizes nothing, so the game reads the real file, and
+// "&Installer" writes that one and leaves the VirtualStore's copy alone.
+void InstallUnderProgramFiles()
+{
+    Begin("\"&Installer\" with the game under Program Files and an old VirtualStore copy");
+    wchar_t value[MAX_PATH];
+    const DWORD n = GetEnvironmentVariableW(L"ProgramFiles", value, MAX_PATH);
+    if (!Check(n > 0 && n < MAX_PATH, "the prefix has a Program Files folder"))
+        return;
+    const std::wstring game = std::wstring(value, n) + L"\\TOCA 2 zandrel-checks";
+    const std::wstring bfas = game + L"\\Data\\BFAS";
+    RemoveTree(game);
+    MakeFolders(bfas);
+    WriteBytes(bfas + L"\\MainCar7.bfa", "original car");
+    WriteBytes(bfas + L"\\ete.bfa", "ete");
+    WriteBytes(game + L"\\Pack.dat", "\"ete.bfa\",\"Voiture d'\xE9t\xE9\"\r\n");
+    const std::wstring local = ProgramFolder() + L"\\work\\vs-profile\\AppData\\Local";
+    const std::wstring store = local + L"\\VirtualStore" + bfas.substr(2);
+    MakeFolders(store);
+    WriteBytes(store + L"\\MainCar7.bfa", "vieille copie");
+    const DWORD savedLength = GetEnvironmentVariableW(L"LOCALAPPDATA", value, MAX_PATH);
+    const std::wstring saved(value, savedLength < MAX_PATH ? savedLength : 0);
+    SetEnvironmentVariableW(L"LOCALAPPDATA", local.c_str());
+    {
+        Zandrel z(game);
+        HWND main = z.WaitVisibleForm(Title(Main()));
+        if (Check(main != nullptr, "main window shown")) {
+            HWND packs = MainControl(main, "cboPack");
+            Check(BringToFront(main), "main window in front");
+            PressKey(VK_TAB);
+            PressKey(VK_TAB);
+            PressKey(VK_DOWN);
+            Check(WaitFor([&] { return TextOf(packs) == L"Voiture d'\u00e9t\u00e9"; }, 2000), "the pack is chosen");
+            ClickButton(MainControl(main, "cmdInstall"));
+            const auto boxes = TakeBoxes(z, 1);
+            Check(boxes.size() == 1 && SameBox(boxes[0], "Pack Voiture d'été installé", "Zandrel", false),
+                "the pack is installed: " + Describe(boxes));
+            Check(ReadBytes(bfas + L"\\MainCar7.bfa") == "ete", "the real MainCar7.bfa holds the pack");
+            Check(ReadBytes(store + L"\\MainCar7.bfa") == "vieille copie" && Snapshot(store).size() == 1,
+                "the VirtualStore's copy is left as it was");
+        }
+    }
+    SetEnvironmentVariableW(L"LOCALAPPDATA", saved.empty() ? nullptr : saved.c_str());
+    RemoveTree(game);
+}
+
 // A box raised while Zandrel is not the active program still holds the main
 // window, which then takes no input until the box is dismissed. Under Wine
 // an X program in front leaves Zandrel's window active, so this program
@@ -1239,6 +1443,7 @@ int wmain(int argc, wchar_t** argv)
     if (!layoutOnly) {
         run("catalogue", MissingCatalogue);
         run("install", Installation);
+        run("install-program-files", InstallUnderProgramFiles);
         run("keyboard", Keyboard);
         run("large", LargeCatalogue);
         run("huge", HugeCatalogue);
@@ -1248,6 +1453,8 @@ int wmain(int argc, wchar_t** argv)
         run("launch", Launch);
         run("launch-windowless", LaunchWithoutWindow);
         run("helper", ElevatedCopyHelper);
+        run("helper-sources", ElevatedCopyHelperSources);
+        run("helper-race", ElevatedCopyHelperRace);
         run("inactive", BoxWhileInactive);
     }
     RemoveTree(ProgramFolder() + L"\\work");

@@ -57,13 +57,13 @@ class LayoutTest : public QObject {
     {
         if (form == "frmHelp") {
             forms_->frmHelp();
-            return forms_->helpWindow();
+            return test::TopLevel<FrmHelpWindow>("frmHelp");
         }
         if (form == "frmAbout") {
             forms_->frmAbout();
-            return forms_->aboutWindow();
+            return test::TopLevel<FrmAboutWindow>("frmAbout");
         }
-        return forms_->mainWindow();
+        return test::TopLevel<FrmZandrelWindow>("frmZandrel");
     }
 
 private slots:

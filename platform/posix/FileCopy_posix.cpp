@@ -5,6 +5,7 @@
 
 #include "platform/RuntimeError.h"
 #include "platform/posix/PathResolver.h"
+#include "platform/posix/PosixError.h"
 #include "platform/posix/RegularFile.h"
 
 #include <atomic>
@@ -83,12 +84,6 @@ void CopyData(int in, int out)
 constexpr std::string_view kTemporaryTag = ".zandrel-";
 constexpr std::string_view kTemporaryEnd = ".tmp";
 constexpr std::size_t kTemporaryDigits = 8;
-
-std::string LeafOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // A copy's temporary is named after its target, beside it:
 // "MainCar7.bfa.zandrel-0123ABCD.tmp", as the Windows copy names its own, so
@@ -304,7 +299,7 @@ void FileCopy(std::string_view source, std::string_view destination)
             throw RuntimeError(errDiskFull);
     }
 
-    const std::string targetLeaf = LeafOf(to);
+    const std::string targetLeaf = posix::LeafOf(to);
     RemoveLeftovers(folder, targetLeaf);
 
     TemporaryFile temporary = WriteTemporaryCopy(in.Get(), folder, targetLeaf, replacing ? &toStat : nullptr);

@@ -142,14 +142,9 @@ bool SetDeleteOnClose(HANDLE file, bool on)
 // relative to the working directory.
 std::wstring SystemPath(const std::wstring& path)
 {
-    const DWORD length = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (length == 0)
+    const std::wstring full = windows::FullPath(path);
+    if (full.empty())
         Fail(errPathNotFound);
-    std::wstring full(length, L'\0');
-    const DWORD written = ::GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
-    if (written == 0 || written >= length)
-        Fail(errPathNotFound);
-    full.resize(written);
     if (full.rfind(L"\\\\?\\", 0) == 0)
         return L"\\??\\" + full.substr(4);
     if (full.rfind(L"\\\\", 0) == 0)

@@ -227,7 +227,7 @@ TemporaryFile WriteTemporaryCopy(int in, const std::string& folder, const std::s
             if (errno != EEXIST)
                 break;
         }
-        // No /proc to name it by: copy again the ordinary way.
+        // The anonymous file cannot be named (no /proc, or the link refused): copy again the ordinary way.
         temporary.fd.Reset();
         if (::lseek(in, 0, SEEK_SET) != 0)
             Fail(errno);

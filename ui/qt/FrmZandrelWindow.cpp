@@ -123,11 +123,9 @@ void FrmZandrelWindow::closeEvent(QCloseEvent* event)
     forms_.MainWindowClosed();
 }
 
-// Keys that move the focus or press a button, and keys that type nothing,
-// keep their effect; every other key press carries a character, which the
-// key handler lets through or cancels (by setting it to 0; a handler that
-// set another character would have it cancelled as well, as no field here
-// is ever typed into by the program).
+// A key that types a character goes in only if the key handler leaves it
+// as it was; keys that move the focus, press a button or type nothing keep
+// their effect.
 bool FrmZandrelWindow::KeyPress(QKeyEvent* event)
 {
     switch (event->key()) {

@@ -702,6 +702,12 @@ private slots:
         QCOMPARE(program.boxes.boxes.front().title, QString("Zandrel"));
         QVERIFY(program.main()->isVisible());
         QCOMPARE(QString::fromStdString(program.main()->dlbRep().Path()), folder.Path());
+
+        // Whatever a handler throws, not only the standard errors.
+        program.forms->Dispatch([] { throw 42; });
+        QCOMPARE(program.boxes.boxes.size(), 2u);
+        QCOMPARE(program.boxes.boxes.back().text, QString("Erreur d'accès au chemin/fichier"));
+        QCOMPARE(program.boxes.boxes.back().icon, QMessageBox::Critical);
     }
 };
 

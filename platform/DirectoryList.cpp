@@ -14,16 +14,6 @@ namespace {
 
 bool IsSeparator(char c) noexcept { return c == '/' || c == kPathSeparator; }
 
-std::u16string FoldedKey(const std::string& name)
-{
-    std::u16string key = Utf8ToUtf16(name);
-    for (char16_t& c : key) {
-        if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-            c += 0x20;
-    }
-    return key;
-}
-
 std::string Join(const std::string& folder, const std::string& name)
 {
     if (!folder.empty() && IsSeparator(folder.back()))
@@ -73,7 +63,7 @@ void DirectoryList::Open(const std::string& directory)
     // be read leaves the list showing what it showed.
     std::vector<std::pair<std::u16string, std::string>> children;
     for (std::string& name : ReadSubdirectories(directory)) {
-        std::u16string key = FoldedKey(name);
+        std::u16string key = FoldedCase(name);
         children.emplace_back(std::move(key), std::move(name));
     }
     std::sort(children.begin(), children.end());

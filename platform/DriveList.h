@@ -12,14 +12,12 @@
 
 namespace zandrel {
 
-// The data behind a drive list control: the drives and the current one.
-// Making another drive current raises the change event at once, inside the
-// call, whether the user picked it or the program assigned it; making the
-// current drive current again raises nothing.
+// The data behind a drive list control. A new current drive raises the
+// change at once, inside SetDrive, whoever chose it; the same drive again
+// raises nothing.
 class DriveList {
 public:
-    // The drives given, the current one being the drive of the working
-    // directory (or the first drive when none holds it).
+    // The current drive is the working directory's, else the first.
     explicit DriveList(std::vector<DriveInfo> drives);
 
     const std::vector<DriveInfo>& Drives() const noexcept { return drives_; }

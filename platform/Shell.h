@@ -10,9 +10,8 @@
 
 namespace zandrel {
 
-// Window styles a program can be started with.
+// The window style the game is started with.
 enum ShellWindowStyle : int {
-    vbNormalFocus = 1,
     vbMinimizedFocus = 2,
 };
 

@@ -75,27 +75,31 @@ std::size_t DecodeUtf8(std::string_view bytes, std::size_t i, char32_t& c)
     return 0;
 }
 
-// The UTF-8 form of each byte of the upper half, worked out once.
+// The UTF-8 form of each byte of the upper half, worked out by the
+// compiler: a table built at start-up could be read before it is built.
 struct Utf8Form {
     char bytes[3];
     unsigned char length;
 };
 
-struct HighHalf {
+constexpr std::array<Utf8Form, 128> HighHalfForms()
+{
     std::array<Utf8Form, 128> forms{};
-    HighHalf()
-    {
-        for (unsigned b = 0x80; b <= 0xFF; ++b) {
-            std::string utf8;
-            AppendCodePoint(utf8, b < 0xA0 ? kHighControls[b - 0x80] : char32_t(b));
-            Utf8Form& form = forms[b - 0x80];
-            form.length = static_cast<unsigned char>(utf8.size());
-            std::memcpy(form.bytes, utf8.data(), utf8.size());
+    for (unsigned b = 0x80; b <= 0xFF; ++b) {
+        const char32_t c = b < 0xA0 ? kHighControls[b - 0x80] : char32_t(b);
+        Utf8Form& form = forms[b - 0x80];
+        if (c < 0x800) {
+            form = {{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F)), 0}, 2};
+        } else {
+            form = {{static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                        static_cast<char>(0x80 | (c & 0x3F))},
+                3};
         }
     }
-};
+    return forms;
+}
 
-const HighHalf kHighHalf;
+constexpr std::array<Utf8Form, 128> kHighHalf = HighHalfForms();
 
 // The first byte from p on that is not ASCII, or end; eight bytes a step.
 const char* SkipAscii(const char* p, const char* end) noexcept
@@ -136,7 +140,7 @@ void AppendWindows1252AsUtf8(std::string& out, std::string_view bytes)
         std::memcpy(w, p, static_cast<std::size_t>(run - p));
         w += run - p;
         for (p = run; p < end && static_cast<unsigned char>(*p) >= 0x80; ++p) {
-            const Utf8Form& form = kHighHalf.forms[static_cast<unsigned char>(*p) - 0x80];
+            const Utf8Form& form = kHighHalf[static_cast<unsigned char>(*p) - 0x80];
             std::memcpy(w, form.bytes, sizeof form.bytes);
             w += form.length;
         }
@@ -190,6 +194,25 @@ std::u16string Utf8ToUtf16(std::string_view utf8)
         }
     }
     return out;
+}
+
+char16_t FoldCase(char16_t c) noexcept
+{
+    const bool upper = (c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+    return upper ? static_cast<char16_t>(c + 0x20) : c;
+}
+
+std::u16string FoldedCase(std::string_view utf8)
+{
+    std::u16string folded = Utf8ToUtf16(utf8);
+    for (char16_t& c : folded)
+        c = FoldCase(c);
+    return folded;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a == b || FoldedCase(a) == FoldedCase(b);
 }
 
 std::string Utf16ToUtf8(std::u16string_view utf16)

@@ -19,6 +19,12 @@ bool IsValidUtf8(std::string_view bytes);
 // The index of the first byte that is not ASCII, or the size when all are.
 std::size_t FirstHighByte(std::string_view bytes) noexcept;
 
+// Case folded as Windows and Wine compare file names here: ASCII and
+// Latin-1 letters only, so that the order and matches agree on both systems.
+char16_t FoldCase(char16_t c) noexcept;
+std::u16string FoldedCase(std::string_view utf8);
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
 // UTF-8 to UTF-16 and back, for the Windows API. Ill-formed input becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);

@@ -68,24 +68,11 @@ bool CopyHasStarted(const fs::path& folder)
     return false;
 }
 
-std::wstring ThisProgram()
+// The copy the test kills, built beside the tests; it takes the two paths
+// from the environment.
+std::wstring CopyChildProgram()
 {
-    wchar_t path[MAX_PATH * 2];
-    const DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH * 2);
-    return std::wstring(path, n);
-}
-
-// The copy the parent kills: this test program started again, running only
-// this test, with the two paths in the environment.
-TEST(FileCopyKilled, ChildCopy)
-{
-    const char* job = std::getenv("ZANDREL_COPY_CHILD");
-    if (!job)
-        GTEST_SKIP() << "run by LeavesTheOldOrTheWholeNewArchiveAndNothingElse";
-    const std::string paths = job;
-    const auto bar = paths.find('|');
-    FileCopy(paths.substr(0, bar), paths.substr(bar + 1));
-    std::_Exit(0);
+    return (test::ProgramFolder() / "zandrel_copy_child.exe").wstring();
 }
 
 // Killed at moments spread over a 256 MiB copy, the install leaves the old
@@ -103,7 +90,7 @@ TEST(FileCopyKilled, LeavesTheOldOrTheWholeNewArchiveAndNothingElse)
 
     const std::string job = test::Utf8(pack) + "|" + test::Utf8(mainCar);
     ::SetEnvironmentVariableW(kChildJob, std::wstring(job.begin(), job.end()).c_str());
-    std::wstring commandLine = L"\"" + ThisProgram() + L"\" --gtest_filter=FileCopyKilled.ChildCopy";
+    const std::wstring commandLine = L"\"" + CopyChildProgram() + L"\"";
     int sawOld = 0, sawNew = 0;
     for (const DWORD delayMs : {0u, 5u, 20u, 50u, 100u, 200u, 400u, 800u}) {
         STARTUPINFOW startup{};

@@ -154,15 +154,6 @@ TEST_F(WindowsTest, ARememberedDriveThatHasGoneTooGivesTheMessageTwice)
     EXPECT_EQ(main.rep.Path(), folder.Utf8Path());
 }
 
-TEST_F(WindowsTest, EveryTypedCharacterIsDropped)
-{
-    for (const std::uint16_t typed : {std::uint16_t('a'), std::uint16_t(8), std::uint16_t(22), std::uint16_t(0xE9)}) {
-        std::uint16_t key = typed;
-        frmZandrel_.cboPack_KeyPress(key);
-        EXPECT_EQ(key, 0) << typed;
-    }
-}
-
 TEST_F(WindowsTest, InstallUsesThePackTextAndTheHighlightedDirectory)
 {
     test::WriteFile(folder.Path() / "Pack.dat", "\"a.bfa\",\"A\"\r\n");
@@ -184,32 +175,6 @@ TEST_F(WindowsTest, LaunchFromADirectoryWithoutTheGameStays)
     EXPECT_EQ(run.ui.ends, 0);
 }
 
-TEST_F(WindowsTest, HelpLocksTheMainWindowUntilOk)
-{
-    frmZandrel_.cmdAide_Click();
-    EXPECT_TRUE(help.visible);
-    EXPECT_FALSE(main.state.enabled);
-
-    FrmHelp(*this).cmdOK_Click();
-    EXPECT_FALSE(help.visible);
-    EXPECT_TRUE(main.state.enabled);
-}
-
-TEST_F(WindowsTest, QuittingAndClosingShowTheExitWindowAndHideTheMainOne)
-{
-    main.Show();
-    frmZandrel_.cmdQuit_Click();
-    EXPECT_TRUE(about.state.visible);
-    EXPECT_FALSE(main.state.visible);
-
-    main.Show();
-    int cancel = 0;
-    frmZandrel_.Form_Unload(cancel);
-    EXPECT_EQ(cancel, 0);
-    EXPECT_FALSE(main.state.visible);
-    EXPECT_EQ(about.state.shows, 2);
-}
-
 // A window the system cannot make is an error the user sees, and the main
 // window stays as it was: neither locked by "&Aide" with no help window to
 // unlock it, nor hidden by "&Quitter" with nothing left on the screen.
@@ -224,16 +189,6 @@ TEST_F(WindowsTest, AWindowThatCannotBeMadeIsShownAsAnErrorAndChangesNothing)
     Dispatch(run.ui, [&] { frmZandrel_.Form_Unload(cancel); });
     EXPECT_TRUE(main.state.visible);
     EXPECT_EQ(run.ui.boxes, (std::vector<Box>(3, Box{"Mémoire insuffisante", vbCritical, "Zandrel"})));
-}
-
-TEST_F(WindowsTest, ExitWindowTickEnablesQuitterOnceAndQuitterEnds)
-{
-    FrmAbout handlers(*this);
-    handlers.Timer1_Timer();
-    EXPECT_TRUE(about.okEnabled);
-    EXPECT_FALSE(about.timerRunning);
-    EXPECT_FALSE(about.busy);
-    EXPECT_THROW(handlers.cmdOK_Click(), ProgramEnded);
 }
 
 TEST_F(WindowsTest, AnUntrappedErrorIsShownWithItsTextAndTheProgramGoesOn)

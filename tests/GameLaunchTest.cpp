@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace zandrel {
@@ -92,92 +93,53 @@ TEST(LaunchGame, NoGameThereShowsTheMessageAndStays)
     EXPECT_TRUE(WaitForStart(folder.Path() / "Jeu"));
 }
 
-struct ActivationCase {
+// What the launch makes of a game it has started, by what the activation
+// finds: the game's window missing while the game runs is a start; a game
+// that ended at once with a failure status never started.
+struct AfterStartCase {
     const char* name;
-    int error;
+    std::optional<int> exitStatus; // the game's own; none: it keeps running
+    int activationError;
     bool ends;
-    friend void PrintTo(const ActivationCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const AfterStartCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class LaunchActivation : public testing::TestWithParam<ActivationCase> {};
+class LaunchAfterStart : public testing::TestWithParam<AfterStartCase> {};
 
-TEST_P(LaunchActivation, OnlyTheNoWindowErrorEndsSilently)
+TEST_P(LaunchAfterStart, OnlyAStartThatFailedShowsTheMessage)
 {
+    const AfterStartCase& c = GetParam();
     test::TemporaryFolder folder;
     InstallTestGame(folder.Path() / "Jeu");
-    test::RecordedRuntime run;
-    run.ui.onAppActivate = [&](TaskId) { throw RuntimeError(GetParam().error); };
-
-    EXPECT_EQ(Launch(test::Utf8(folder.Path() / "Jeu"), run), GetParam().ends);
-    EXPECT_EQ(run.ui.boxes, GetParam().ends ? std::vector<Box>{} : std::vector<Box>{kLaunchError});
-    EXPECT_TRUE(WaitForStart(folder.Path() / "Jeu"));
-}
-
-const ActivationCase kActivationCases[] = {
-    {"NoWindow", errInvalidCall, true},
-    {"OtherFailure", errPathFileAccess, false},
-};
-
-INSTANTIATE_TEST_SUITE_P(Launch, LaunchActivation, testing::ValuesIn(kActivationCases),
-    [](const auto& row) { return std::string(row.param.name); });
-
-struct EndingCase {
-    const char* name;
-    int status;
-    bool ends;
-    friend void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class LaunchOfAGameThatEnds : public testing::TestWithParam<EndingCase> {};
-
-// The game ends at once, before any window of it is found: with a failure
-// status it never started, and the user is told; with 0 it ran.
-TEST_P(LaunchOfAGameThatEnds, AtOnceIsAStartFailureUnlessItEndedWithZero)
-{
-    test::TemporaryFolder folder;
-    InstallTestGame(folder.Path() / "Jeu");
-    test::WriteFile(folder.Path() / "Jeu" / "Game" / "exit-status.txt", std::to_string(GetParam().status));
+    if (c.exitStatus)
+        test::WriteFile(folder.Path() / "Jeu" / "Game" / "exit-status.txt", std::to_string(*c.exitStatus));
     test::RecordedRuntime run;
     std::optional<int> seen;
-    // As the activation does: no window turns up, and it stops waiting once
-    // the task has ended.
+    // As the activation does: it stops waiting for a window once the task has ended.
     run.ui.onAppActivate = [&](TaskId task) {
-        for (int i = 0; i < 400 && !(seen = TaskExitStatus(task)); ++i)
+        seen = TaskExitStatus(task);
+        for (int i = 0; i < 400 && c.exitStatus && !seen; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        throw RuntimeError(errInvalidCall);
+            seen = TaskExitStatus(task);
+        }
+        throw RuntimeError(c.activationError);
     };
 
-    EXPECT_EQ(Launch(test::Utf8(folder.Path() / "Jeu"), run), GetParam().ends);
-    EXPECT_EQ(seen, std::optional<int>(GetParam().status));
-    EXPECT_EQ(run.ui.boxes, GetParam().ends ? std::vector<Box>{} : std::vector<Box>{kLaunchError});
+    EXPECT_EQ(Launch(test::Utf8(folder.Path() / "Jeu"), run), c.ends);
+    EXPECT_EQ(seen, c.exitStatus);
+    EXPECT_EQ(run.ui.boxes, c.ends ? std::vector<Box>{} : std::vector<Box>{kLaunchError});
     EXPECT_TRUE(WaitForStart(folder.Path() / "Jeu"));
 }
 
-const EndingCase kEndingCases[] = {
-    {"WithStatus3", 3, false},
-    {"WithStatus0", 0, true},
+const AfterStartCase kAfterStartCases[] = {
+    {"NoWindowWhileItRuns", std::nullopt, errInvalidCall, true},
+    {"AnotherActivationFailure", std::nullopt, errPathFileAccess, false},
+    {"EndedAtOnceWithStatus3", 3, errInvalidCall, false},
+    {"EndedAtOnceWithStatus0", 0, errInvalidCall, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Launch, LaunchOfAGameThatEnds, testing::ValuesIn(kEndingCases),
+INSTANTIATE_TEST_SUITE_P(Launch, LaunchAfterStart, testing::ValuesIn(kAfterStartCases),
     [](const auto& row) { return std::string(row.param.name); });
-
-// A game still running when no window was found has started, whatever it
-// does afterwards.
-TEST(LaunchGame, AGameStillRunningWithoutAWindowEndsTheProgram)
-{
-    test::TemporaryFolder folder;
-    InstallTestGame(folder.Path() / "Jeu");
-    test::RecordedRuntime run;
-    std::optional<int> running;
-    run.ui.onAppActivate = [&](TaskId task) {
-        running = TaskExitStatus(task);
-        throw RuntimeError(errInvalidCall);
-    };
-    EXPECT_TRUE(Launch(test::Utf8(folder.Path() / "Jeu"), run));
-    EXPECT_EQ(running, std::nullopt);
-    EXPECT_TRUE(run.ui.boxes.empty());
-    EXPECT_TRUE(WaitForStart(folder.Path() / "Jeu"));
-}
 
 } // namespace
 } // namespace zandrel

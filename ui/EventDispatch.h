@@ -6,23 +6,24 @@
 #include "platform/RuntimeError.h"
 #include "platform/UiServices.h"
 
-#include <exception>
 #include <utility>
 
 namespace zandrel::ui {
 
-// Every event reaches its handler through here. An error the handler does not
-// trap itself is shown with its text, and the program goes on with the next
-// event: it never takes the program down.
+// Runs one event's handler: the toolkit's one catch-all. Whatever the
+// handler does not trap itself is shown in a box and the program goes on.
 template <typename Handler>
 void Dispatch(UiServices& ui, Handler&& handler)
 {
     try {
         std::forward<Handler>(handler)();
-    } catch (const std::exception&) {
+    } catch (const ProgramEnded&) {
+        // The handler stopped where the program ended.
+    } catch (...) {
         try {
             ui.MsgBox(CurrentError().Text(), vbCritical);
         } catch (...) {
+            // A box that cannot be shown leaves nothing else to tell the user with.
         }
     }
 }

@@ -15,15 +15,9 @@
 
 namespace zandrel::ui {
 
-// The pack list's open list is as wide as its widest name. Measuring each
-// of a million names with the toolkit would hold up the window for seconds,
-// so every name is first given the sum of its characters' advances, each
-// character measured once; the toolkit then measures exactly only the few
-// names with the largest sums, among which the widest one is (kerning and
-// shaping move a name's width by a few pixels at most).
-//
-// advance: the width of one character in the list's font. Returns the
-// indexes of at most `count` names, the largest sums first.
+// The few names the widest is among, the largest sums of their characters'
+// advances first: measuring a million names with the toolkit would hold the
+// window up for seconds, and kerning moves a name's width by a few pixels.
 inline std::vector<std::size_t> WidestNames(const PackNames& names, const std::function<int(char32_t)>& advance,
     std::size_t count = 8)
 {

@@ -276,9 +276,4 @@ bool HoldsCatalogue(const std::string& folder)
     return HoldsEntry(folder, "pack.dat", false);
 }
 
-std::string WinePrefixOf(const std::string& folder)
-{
-    return posix::PrefixAbove(folder);
-}
-
 } // namespace zandrel::start

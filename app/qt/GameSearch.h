@@ -61,9 +61,4 @@ bool IsGameFolder(const std::string& folder);
 // the program looks it up.
 bool HoldsCatalogue(const std::string& folder);
 
-// The Wine prefix holding a folder (the nearest folder above it, or itself,
-// with both drive_c and system.reg, as the game is started in); empty when
-// it lies in none.
-std::string WinePrefixOf(const std::string& folder);
-
 } // namespace zandrel::start

@@ -5,6 +5,8 @@
 
 #include "app/qt/CommandLine.h"
 #include "app/qt/GameSearch.h"
+#include "platform/posix/PathResolver.h"
+#include "platform/posix/WinePrefix.h"
 
 #include <QCryptographicHash>
 #include <QString>
@@ -25,10 +27,7 @@ namespace {
 
 std::string FolderName(const std::string& folder)
 {
-    const auto slash = folder.find_last_of('/');
-    if (slash == std::string::npos)
-        return folder;
-    const std::string name = folder.substr(slash + 1);
+    const std::string name = posix::LeafOf(folder);
     return name.empty() ? folder : name;
 }
 
@@ -59,9 +58,8 @@ void MakeFolders(const std::string& folder)
     struct stat st;
     if (::stat(folder.c_str(), &st) == 0)
         return;
-    const auto slash = folder.find_last_of('/');
-    if (slash != std::string::npos && slash > 0)
-        MakeFolders(folder.substr(0, slash));
+    if (const std::string parent = posix::ParentOf(folder); parent != "/" && parent != ".")
+        MakeFolders(parent);
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         throw StartError("zandrel : impossible de créer le dossier « " + folder + " » : " +
                 Reason(errno), 1);
@@ -69,8 +67,8 @@ void MakeFolders(const std::string& folder)
 
 std::string ParentFolder(const std::string& folder)
 {
-    const auto slash = folder.find_last_of('/');
-    return slash == std::string::npos || slash == 0 ? std::string("/") : folder.substr(0, slash);
+    const std::string parent = posix::ParentOf(folder);
+    return parent == "." ? std::string("/") : parent;
 }
 
 // The titles of this program's other entries, as written (escaped).
@@ -166,7 +164,7 @@ std::string MenuEntryTitle(const std::string& gameFolder)
     const std::string plain = "Zandrel (" + name + ")";
     if (!others.contains(EscapeString(plain)))
         return plain;
-    std::string place = WinePrefixOf(gameFolder);
+    std::string place = posix::PrefixAbove(gameFolder);
     if (place.empty() || place == gameFolder)
         place = ParentFolder(gameFolder);
     const std::string qualified = "Zandrel (" + name + ", " + FolderName(place) + ")";

@@ -62,7 +62,7 @@ Timing Run(const QString& folder)
     clock.start();
     qt::QtForms forms(ui, ListDrives());
     forms.Start();
-    qt::FrmZandrelWindow* main = forms.mainWindow();
+    qt::FrmZandrelWindow* main = dynamic_cast<qt::FrmZandrelWindow*>(&forms.frmZandrel());
     WaitFor([&] { return main->windowHandle() && main->windowHandle()->isExposed(); });
     QApplication::processEvents();
     const double shown = static_cast<double>(clock.nsecsElapsed()) / 1e6;

@@ -5,6 +5,7 @@
 
 #include "platform/RuntimeError.h"
 #include "platform/posix/PathResolver.h"
+#include "platform/posix/PosixError.h"
 #include "platform/posix/RegularFile.h"
 
 #include <atomic>
@@ -83,12 +84,6 @@ void CopyData(int in, int out)
 constexpr std::string_view kTemporaryTag = ".zandrel-";
 constexpr std::string_view kTemporaryEnd = ".tmp";
 constexpr std::size_t kTemporaryDigits = 8;
-
-std::string LeafOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // A copy's temporary is named after its target, beside it:
 // "name.bfa.zandrel-0123ABCD.tmp", as the Windows copy names its own, so
@@ -232,7 +227,7 @@ TemporaryFile WriteTemporaryCopy(int in, const std::string& folder, const std::s
             if (errno != EEXIST)
                 break;
         }
-        // No /proc to name it by: copy again the ordinary way.
+        // The anonymous file cannot be named (no /proc, or the link refused): copy again the ordinary way.
         temporary.fd.Reset();
         if (::lseek(in, 0, SEEK_SET) != 0)
             Fail(errno);
@@ -296,7 +291,7 @@ void FileCopy(std::string_view source, std::string_view destination)
 
     // Earlier copies' leftovers go first: a killed copy's whole temporary
     // may be what takes the free space.
-    const std::string targetLeaf = LeafOf(to);
+    const std::string targetLeaf = posix::LeafOf(to);
     RemoveLeftovers(folder, targetLeaf);
 
     // The old file stays until the new one is whole, so the whole size must

@@ -3,26 +3,15 @@
 
 #include "platform/posix/PathResolver.h"
 
-#include "platform/RuntimeError.h"
 #include "platform/Text.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <vector>
 
 namespace zandrel::posix {
 namespace {
-
-char16_t FoldCase(char16_t c)
-{
-    if (c >= u'A' && c <= u'Z')
-        return c + 0x20;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-        return c + 0x20;
-    return c;
-}
 
 bool Exists(const std::string& path)
 {
@@ -50,16 +39,6 @@ std::string MatchIgnoringCase(const std::string& folder, const std::string& name
 }
 
 } // namespace
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin()))
-        return true;
-    const std::u16string wa = Utf8ToUtf16(a);
-    const std::u16string wb = Utf8ToUtf16(b);
-    return wa.size() == wb.size()
-        && std::equal(wa.begin(), wa.end(), wb.begin(), [](char16_t x, char16_t y) { return FoldCase(x) == FoldCase(y); });
-}
 
 std::string ResolvePath(std::string_view path)
 {
@@ -106,24 +85,10 @@ std::string ParentOf(const std::string& path)
     return path.substr(0, slash);
 }
 
-int ErrorFromErrno(int err, int whenMissing)
+std::string LeafOf(const std::string& path)
 {
-    switch (err) {
-    case ENOENT: return whenMissing;
-    case ENOTDIR: return errPathNotFound;
-    case EACCES:
-    case EPERM: return errPermissionDenied;
-    case ENOSPC:
-    case EDQUOT: return errDiskFull;
-    case EIO: return errDeviceIO;
-    case ENOMEM: return errOutOfMemory;
-    case ENXIO:
-    case ENODEV:
-    case ENOMEDIUM: return errDeviceUnavailable;
-    case EBUSY:
-    case ETXTBSY: return errPermissionDenied;
-    default: return errPathFileAccess;
-    }
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace zandrel::posix

@@ -6,6 +6,7 @@
 #include "platform/LargePages.h"
 #include "platform/RuntimeError.h"
 #include "platform/posix/PathResolver.h"
+#include "platform/posix/PosixError.h"
 #include "platform/posix/RegularFile.h"
 
 #include <cerrno>

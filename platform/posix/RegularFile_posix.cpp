@@ -4,7 +4,7 @@
 #include "platform/posix/RegularFile.h"
 
 #include "platform/RuntimeError.h"
-#include "platform/posix/PathResolver.h"
+#include "platform/posix/PosixError.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -5,6 +5,7 @@
 
 #include "platform/RuntimeError.h"
 #include "platform/posix/PathResolver.h"
+#include "platform/posix/PosixError.h"
 #include "platform/posix/WinePrefix.h"
 
 #include <cerrno>
@@ -17,9 +18,11 @@
 #include <locale.h>
 #include <map>
 #include <mutex>
+#include <set>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -49,7 +52,7 @@ bool HasParentStep(const std::string& path)
 // The prefix of the game's folder as the user named it, and failing that as
 // it really lies, so that a link to a game inside a prefix finds it too. A
 // ".." step would make the names above it lie about where the folder is.
-std::string WinePrefixOf(const std::string& program)
+std::string PrefixOfProgram(const std::string& program)
 {
     std::string folder = posix::ParentOf(program);
     if (folder.front() != '/') {
@@ -105,7 +108,7 @@ public:
     {
         const char* set = std::getenv("WINEPREFIX");
         if (!set || !*set) {
-            const std::string prefix = WinePrefixOf(program);
+            const std::string prefix = PrefixOfProgram(program);
             if (!prefix.empty())
                 Override("WINEPREFIX", prefix);
         }
@@ -148,12 +151,18 @@ private:
 struct EndedTasks {
     std::mutex mutex;
     std::map<TaskId, int> status;
+    std::set<TaskId> unwatched; // no thread could wait for them
 };
 
 EndedTasks& Ended()
 {
     static EndedTasks* const ended = new EndedTasks;
     return *ended;
+}
+
+int StatusCode(int status)
+{
+    return WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 1;
 }
 
 } // namespace
@@ -206,21 +215,28 @@ TaskId Shell(std::string_view program, int /*windowStyle*/)
         EndedTasks& ended = Ended();
         const std::lock_guard lock(ended.mutex);
         ended.status.erase(pid);
+        ended.unwatched.erase(pid);
     }
-    // Nobody waits for the game, but its exit must not leave a zombie behind
-    // while this program keeps running, and the launch asks how it ended.
-    std::thread([pid] {
-        int status = 0;
-        pid_t waited;
-        while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
-        }
-        if (waited != pid)
-            return;
-        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 1;
+    // Its exit must not leave a zombie behind while this program runs, and
+    // the launch asks how it ended.
+    try {
+        std::thread([pid] {
+            int status = 0;
+            pid_t waited;
+            while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+            }
+            if (waited != pid)
+                return;
+            EndedTasks& ended = Ended();
+            const std::lock_guard lock(ended.mutex);
+            ended.status[pid] = StatusCode(status);
+        }).detach();
+    } catch (const std::system_error&) {
+        // The game has started all the same: TaskExitStatus reaps it.
         EndedTasks& ended = Ended();
         const std::lock_guard lock(ended.mutex);
-        ended.status[pid] = code;
-    }).detach();
+        ended.unwatched.insert(pid);
+    }
     return pid;
 }
 
@@ -228,6 +244,13 @@ std::optional<int> TaskExitStatus(TaskId task)
 {
     EndedTasks& ended = Ended();
     const std::lock_guard lock(ended.mutex);
+    if (ended.unwatched.contains(task)) {
+        int status = 0;
+        if (::waitpid(static_cast<pid_t>(task), &status, WNOHANG) != static_cast<pid_t>(task))
+            return std::nullopt;
+        ended.unwatched.erase(task);
+        ended.status[task] = StatusCode(status);
+    }
     const auto found = ended.status.find(task);
     if (found == ended.status.end())
         return std::nullopt;

@@ -3,6 +3,8 @@
 
 #include "platform/posix/WinePrefix.h"
 
+#include "platform/posix/PathResolver.h"
+
 #include <sys/stat.h>
 
 namespace zandrel::posix {
@@ -28,10 +30,9 @@ std::string PrefixAbove(std::string folder)
         const std::string base = folder == "/" ? std::string() : folder;
         if (IsFolder(base + "/drive_c") && IsFile(base + "/system.reg"))
             return folder;
-        if (folder == "/")
+        if (folder == "/" || folder.find('/') == std::string::npos)
             break;
-        const std::size_t slash = folder.find_last_of('/');
-        folder = slash == 0 ? "/" : folder.substr(0, slash == std::string::npos ? 0 : slash);
+        folder = ParentOf(folder);
     }
     return {};
 }

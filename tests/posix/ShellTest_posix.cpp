@@ -8,9 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <system_error>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace zandrel {
@@ -275,6 +282,69 @@ const StartFailure kStartFailures[] = {
 
 INSTANTIATE_TEST_SUITE_P(Shell, ShellFailures, testing::ValuesIn(kStartFailures),
     [](const auto& row) { return std::string(row.param.name); });
+
+// The address space a process holds, in bytes.
+std::size_t AddressSpace()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmSize:"))
+            return std::stoul(line.substr(7)) * 1024;
+    }
+    return 0;
+}
+
+// With no room left for the thread that waits for it, the game has still
+// started: the start succeeds, and asking how it ended reaps it.
+TEST(Shell, AGameNoThreadCanWaitForIsReapedWhenAsked)
+{
+    test::TemporaryFolder folder;
+    fs::create_directories(folder.Path() / "Game");
+    const fs::path game = folder.Path() / "Game" / "toca2.exe";
+    fs::copy_file(test::TestGameProgram(), game);
+    test::WriteFile(folder.Path() / "Game" / "exit-status.txt", "3");
+
+    // In a child process, whose address space is then too small for a thread's stack.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{AddressSpace() + (2u << 20), RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            ::_exit(77);
+        // Threads that never end take the stacks the C library keeps for reuse.
+        std::vector<std::thread> holders;
+        bool noThread = false;
+        for (int i = 0; i < 1000 && !noThread; ++i) {
+            try {
+                holders.emplace_back([] { ::pause(); });
+            } catch (const std::system_error&) {
+                noThread = true;
+            }
+        }
+        if (!noThread)
+            ::_exit(77);
+        TaskId task = 0;
+        try {
+            task = Shell(test::Utf8(game), vbMinimizedFocus);
+        } catch (...) {
+            ::_exit(1);
+        }
+        std::optional<int> status;
+        for (int i = 0; i < 400 && !(status = TaskExitStatus(task)); ++i)
+            ::usleep(25'000);
+        if (status != std::optional<int>(3))
+            ::_exit(2);
+        errno = 0;
+        ::_exit(::waitpid(static_cast<pid_t>(task), nullptr, WNOHANG) == -1 && errno == ECHILD ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "a thread could still be made in the smaller address space";
+    // 1: the start failed; 2: no status came; 3: the game was left unreaped.
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
 
 } // namespace
 } // namespace zandrel

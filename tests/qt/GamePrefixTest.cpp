@@ -94,7 +94,7 @@ class GamePrefixTest : public QObject {
         auto forms = std::make_unique<QtForms>(ui, std::vector<DriveInfo>{DriveInfo{"/", "/"}});
         forms->Start();
         boxes.boxes.clear(); // no Pack.dat here: the load's box is not this test's business
-        QTest::mouseClick(forms->mainWindow()->Control<QPushButton>("cmdLaunch"), Qt::LeftButton);
+        QTest::mouseClick(test::TopLevel<FrmZandrelWindow>("frmZandrel")->Control<QPushButton>("cmdLaunch"), Qt::LeftButton);
         QDir::setCurrent(previous);
         Outcome outcome{ui.ends, {}};
         for (const auto& box : boxes.boxes)

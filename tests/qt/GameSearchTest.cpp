@@ -6,6 +6,7 @@
 // the game, a loop of links, links to the home folder and to the whole file
 // system, a folder that cannot be read, a game too deep, half a game.
 #include "app/qt/GameSearch.h"
+#include "platform/posix/WinePrefix.h"
 
 #include <gtest/gtest.h>
 
@@ -225,8 +226,8 @@ TEST_F(GameSearchTest, GameFolderCatalogueAndPrefix)
     Prefix(".wine-toca2");
     Folder(".wine-toca2/drive_c/Program Files/Codemasters/Toca2");
     Folder("sans-registre/drive_c/Toca2");
-    EXPECT_EQ(WinePrefixOf(At(".wine-toca2/drive_c/Program Files/Codemasters/Toca2")), At(".wine-toca2"));
-    EXPECT_EQ(WinePrefixOf(At("sans-registre/drive_c/Toca2")), "");
+    EXPECT_EQ(zandrel::posix::PrefixAbove(At(".wine-toca2/drive_c/Program Files/Codemasters/Toca2")), At(".wine-toca2"));
+    EXPECT_EQ(zandrel::posix::PrefixAbove(At("sans-registre/drive_c/Toca2")), "");
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Zandrel developers
 // SPDX-License-Identifier: MIT
 
-// Each window as built against its declared layout: every control at its
-// place, in its font, with its texts and roles, and every text inside its box
-// in the font actually used.
+// Each window as a user sees it: every control inside the window, no text
+// over another control, each list under its label, every text inside its
+// box in the font actually used; and each control with its font, texts and
+// roles. Run again at 1.5 and 2 times the pixel size (144 and 192 dpi).
 #include "QtTestSupport.h"
 
 #include "ui/qt/FormWindow.h"
@@ -35,6 +36,36 @@ QString Q(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// What a user sees of a control: a label's text where it is drawn, any
+// other control's whole box; in the window's coordinates.
+QRect Seen(const QWidget* widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        const QFontMetrics metrics(label->font());
+        const QRect box = label->contentsRect();
+        if (label->wordWrap())
+            return metrics.boundingRect(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, label->text()).translated(label->pos());
+        // One line: its ink, from the baseline under the box's top.
+        return metrics.boundingRect(label->text()).translated(box.left(), box.top() + metrics.ascent()).translated(label->pos());
+    }
+    return widget->geometry();
+}
+
+QWidgetList ControlsOf(const QWidget* window)
+{
+    QWidgetList controls;
+    for (QObject* child : window->children()) {
+        if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isWindow())
+            controls << widget;
+    }
+    return controls;
+}
+
+QString Describe(const QRect& r)
+{
+    return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
 const ui::FormLayout& LayoutNamed(const QString& form)
 {
     if (form == "frmHelp")
@@ -57,13 +88,13 @@ class LayoutTest : public QObject {
     {
         if (form == "frmHelp") {
             forms_->frmHelp();
-            return forms_->helpWindow();
+            return test::TopLevel<FrmHelpWindow>("frmHelp");
         }
         if (form == "frmAbout") {
             forms_->frmAbout();
-            return forms_->aboutWindow();
+            return test::TopLevel<FrmAboutWindow>("frmAbout");
         }
-        return forms_->mainWindow();
+        return test::TopLevel<FrmZandrelWindow>("frmZandrel");
     }
 
 private slots:
@@ -131,17 +162,18 @@ private slots:
         auto* widget = window->findChild<QWidget*>(control, Qt::FindDirectChildrenOnly);
         QVERIFY2(widget, "every control carries its name");
 
-        // Place and size, in pixels at 96 dpi.
-        const QRect declared = GeometryOf(c);
-        QCOMPARE(declared, QRect(static_cast<int>(std::lround(c.left / 15.0)), static_cast<int>(std::lround(c.top / 15.0)),
-                                 static_cast<int>(std::lround(c.width / 15.0)), static_cast<int>(std::lround(c.height / 15.0))));
+        // Where the layout puts it, 15 twips a pixel; an autosized label's
+        // one line must not outgrow that room.
+        const auto px = [](int twips) { return static_cast<int>(std::lround(twips / 15.0)); };
+        const QRect declared(px(c.left), px(c.top), px(c.width), px(c.height));
         if (c.autoSize) {
             QCOMPARE(widget->pos(), declared.topLeft());
-            const QFontMetrics metrics(widget->font());
-            QCOMPARE(widget->width(), std::max(metrics.horizontalAdvance(Q(c.text)), metrics.boundingRect(Q(c.text)).right() + 1));
-            QVERIFY2(widget->width() <= declared.width(),
-                     qPrintable(QString("text %1 px wide in a %2 px box").arg(widget->width()).arg(declared.width())));
-            QVERIFY(widget->height() <= declared.height());
+            // On a scaled screen the logical metrics round the ink a pixel taller
+            // than it is drawn (seen on screenshots at 2x): a pixel is allowed below.
+            QVERIFY2(widget->rect().adjusted(0, 0, 0, 1).contains(Seen(widget).translated(-widget->pos())),
+                     qPrintable("the text is drawn at " + Describe(Seen(widget)) + ", out of its box " + Describe(widget->geometry())));
+            QVERIFY2(widget->width() <= declared.width() && widget->height() <= declared.height(),
+                     qPrintable(Describe(widget->geometry()) + " outgrows the layout's " + Describe(declared)));
         } else {
             QCOMPARE(widget->geometry(), declared);
         }
@@ -202,6 +234,28 @@ private slots:
             break;
         case ui::ControlKind::Timer:
             break;
+        }
+    }
+
+    // Nothing a user sees lies outside the window or over another control.
+    void controlsApart_data() { window_data(); }
+
+    void controlsApart()
+    {
+        QFETCH(QString, form);
+        FormWindow* window = Window(form);
+        const QWidgetList controls = ControlsOf(window);
+        QVERIFY(!controls.isEmpty());
+        for (const QWidget* control : controls) {
+            QVERIFY2(window->rect().contains(control->geometry()) && window->rect().contains(Seen(control)),
+                     qPrintable(control->objectName() + " at " + Describe(Seen(control)) + " is outside the window"));
+        }
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            for (qsizetype j = i + 1; j < controls.size(); ++j) {
+                QVERIFY2(!Seen(controls[i]).intersects(Seen(controls[j])),
+                         qPrintable(controls[i]->objectName() + " at " + Describe(Seen(controls[i])) + " lies over "
+                                    + controls[j]->objectName() + " at " + Describe(Seen(controls[j]))));
+            }
         }
     }
 
@@ -268,6 +322,9 @@ private slots:
         const qsizetype at = children.indexOf(named);
         QVERIFY(at > 0);
         QCOMPARE(children.at(at - 1), text);
+        // Where it is read first, too: just over the list's left end.
+        QVERIFY2(Seen(text).bottom() < named->y() && text->x() >= named->x() && text->x() < named->x() + named->width() / 4,
+                 qPrintable("label at " + Describe(Seen(text)) + ", list at " + Describe(named->geometry())));
         QCOMPARE(text->buddy(), named);
         QCOMPARE(named->accessibleName(), text->text());
 

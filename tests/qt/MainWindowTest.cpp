@@ -46,7 +46,10 @@ const char* const kButtons[] = {"cmdInstall", "cmdLaunch", "cmdAide", "cmdQuit"}
 // The program as it runs, on the drives a test gives it.
 struct Program {
     explicit Program(std::vector<DriveInfo> drives, int = 0)
-        : boxes([this] { return forms && forms->mainWindow() && forms->mainWindow()->isVisible(); })
+        : boxes([this] {
+            const FrmZandrelWindow* window = test::TopLevel<FrmZandrelWindow>("frmZandrel");
+            return forms && window && window->isVisible();
+        })
         , forms(std::make_unique<QtForms>(ui, std::move(drives)))
     {
     }
@@ -60,7 +63,7 @@ struct Program {
         return QTest::qWaitForWindowActive(main());
     }
 
-    FrmZandrelWindow* main() const { return forms->mainWindow(); }
+    FrmZandrelWindow* main() const { return test::TopLevel<FrmZandrelWindow>("frmZandrel"); }
     QComboBox* dlbDrive() const { return main()->Control<QComboBox>("dlbDrive"); }
     DirectoryListWidget* dlbRep() const { return main()->Control<DirectoryListWidget>("dlbRep"); }
     QComboBox* cboPack() const { return main()->Control<QComboBox>("cboPack"); }
@@ -544,7 +547,7 @@ private slots:
         Program program(RootOnly());
         QVERIFY(program.Start());
         QTest::mouseClick(program.button("cmdAide"), Qt::LeftButton);
-        FrmHelpWindow* help = program.forms->helpWindow();
+        FrmHelpWindow* help = test::TopLevel<FrmHelpWindow>("frmHelp");
         QVERIFY(help && help->isVisible());
         QVERIFY(program.main()->isVisible());
         QVERIFY(!program.main()->isEnabled());
@@ -552,7 +555,7 @@ private slots:
         QTest::mouseClick(program.button("cmdQuit"), Qt::LeftButton);
         QTest::keyClick(program.main(), Qt::Key_Q, Qt::AltModifier);
         QTest::qWait(200);
-        QVERIFY(!program.forms->aboutWindow());
+        QVERIFY(!test::TopLevel<FrmAboutWindow>("frmAbout"));
         program.main()->close(); // nor can it be closed
         QVERIFY(program.main()->isVisible());
 
@@ -567,7 +570,7 @@ private slots:
 
         // The same window again, where the user left it.
         QTest::mouseClick(program.button("cmdAide"), Qt::LeftButton);
-        QCOMPARE(program.forms->helpWindow(), help);
+        QCOMPARE(test::TopLevel<FrmHelpWindow>("frmHelp"), help);
         QVERIFY(help->isVisible());
         QCOMPARE(help->pos(), moved);
         QCOMPARE(program.ui.ends, 0);
@@ -593,7 +596,7 @@ private slots:
             main->close();
         else
             QTest::mouseClick(program.button("cmdQuit"), Qt::LeftButton);
-        FrmAboutWindow* about = program.forms->aboutWindow();
+        FrmAboutWindow* about = test::TopLevel<FrmAboutWindow>("frmAbout");
         QVERIFY(about && about->isVisible());
         if (closeIt)
             QTRY_VERIFY(!main);
@@ -615,7 +618,7 @@ private slots:
         QTest::mouseClick(program.button("cmdLaunch"), Qt::LeftButton);
         QCOMPARE(program.ui.ends, 1);
         QVERIFY(program.boxes.boxes.empty());
-        QVERIFY(!program.forms->aboutWindow());
+        QVERIFY(!test::TopLevel<FrmAboutWindow>("frmAbout"));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.Path() + "/Game/started.txt"), 10000);
     }
 
@@ -637,10 +640,10 @@ private slots:
         QCOMPARE(program.boxes.boxes.back().modality, Qt::ApplicationModal);
 
         QTest::mouseClick(program.button("cmdAide"), Qt::LeftButton);
-        QVERIFY(program.forms->helpWindow()->isVisible());
-        program.forms->Raise([] { throw RuntimeError(errDeviceUnavailable); });
+        QVERIFY(test::TopLevel<FrmHelpWindow>("frmHelp")->isVisible());
+        program.forms->Dispatch([] { throw RuntimeError(errDeviceUnavailable); });
         QCOMPARE(program.boxes.boxes.size(), 3u);
-        QCOMPARE(program.boxes.boxes.back().parent, program.forms->helpWindow());
+        QCOMPARE(program.boxes.boxes.back().parent, test::TopLevel<FrmHelpWindow>("frmHelp"));
     }
 
     // A box raised while another program's window is the active one still
@@ -699,6 +702,12 @@ private slots:
         QCOMPARE(program.boxes.boxes.front().title, QString("Zandrel"));
         QVERIFY(program.main()->isVisible());
         QCOMPARE(QString::fromStdString(program.main()->dlbRep().Path()), folder.Path());
+
+        // Whatever a handler throws, not only the standard errors.
+        program.forms->Dispatch([] { throw 42; });
+        QCOMPARE(program.boxes.boxes.size(), 2u);
+        QCOMPARE(program.boxes.boxes.back().text, QString("Erreur d'accès au chemin/fichier"));
+        QCOMPARE(program.boxes.boxes.back().icon, QMessageBox::Critical);
     }
 };
 

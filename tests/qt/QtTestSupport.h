@@ -82,6 +82,20 @@ private:
     QTimer timer_;
 };
 
+// The program's window of that name, found as a user finds it: among the
+// top-level windows; nullptr before its first use and once it has gone.
+template <typename Window>
+Window* TopLevel(const char* name)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String(name)) {
+            if (auto* window = qobject_cast<Window*>(widget))
+                return window;
+        }
+    }
+    return nullptr;
+}
+
 // A fresh folder made the working directory; the previous one comes back.
 class ScratchFolder {
 public:

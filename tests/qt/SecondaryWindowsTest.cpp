@@ -33,8 +33,8 @@ struct Program {
 
     FrmAboutWindow* Quit()
     {
-        QTest::mouseClick(forms->mainWindow()->Control<QPushButton>("cmdQuit"), Qt::LeftButton);
-        return forms->aboutWindow();
+        QTest::mouseClick(test::TopLevel<FrmZandrelWindow>("frmZandrel")->Control<QPushButton>("cmdQuit"), Qt::LeftButton);
+        return test::TopLevel<FrmAboutWindow>("frmAbout");
     }
 
     test::ScratchFolder folder;
@@ -88,13 +88,13 @@ private slots:
         QFETCH(int, key);
         QFETCH(bool, closes);
         Program program;
-        QTest::mouseClick(program.forms->mainWindow()->Control<QPushButton>("cmdAide"), Qt::LeftButton);
-        FrmHelpWindow* help = program.forms->helpWindow();
+        QTest::mouseClick(test::TopLevel<FrmZandrelWindow>("frmZandrel")->Control<QPushButton>("cmdAide"), Qt::LeftButton);
+        FrmHelpWindow* help = test::TopLevel<FrmHelpWindow>("frmHelp");
         QVERIFY(QTest::qWaitForWindowActive(help));
         QCOMPARE(QApplication::focusWidget(), help->Control<QPushButton>("cmdOK"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         QCOMPARE(help->isVisible(), !closes);
-        QCOMPARE(program.forms->mainWindow()->isEnabled(), closes);
+        QCOMPARE(test::TopLevel<FrmZandrelWindow>("frmZandrel")->isEnabled(), closes);
     }
 
     // For its first 2.5 seconds the window shows the busy pointer and
@@ -172,10 +172,10 @@ private slots:
         QFETCH(bool, mainClosed);
         Program program;
         if (mainClosed)
-            program.forms->mainWindow()->close();
+            test::TopLevel<FrmZandrelWindow>("frmZandrel")->close();
         else
             program.Quit();
-        FrmAboutWindow* about = program.forms->aboutWindow();
+        FrmAboutWindow* about = test::TopLevel<FrmAboutWindow>("frmAbout");
         QVERIFY(about && about->isVisible());
         about->close();
         QCOMPARE(program.ui.ends, 1);

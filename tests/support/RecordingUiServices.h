@@ -11,11 +11,6 @@
 
 namespace zandrel {
 
-// Thrown by RecordingUiServices::End so that a test sees the program end
-// where a real front end would exit. It is deliberately not a std::exception:
-// no error trap of the program may catch it.
-struct ProgramEnded {};
-
 // A stand-in for the toolkit services in tests: it records every box and
 // activation instead of showing anything.
 class RecordingUiServices : public UiServices {
@@ -27,7 +22,8 @@ public:
         bool operator==(const Box&) const = default;
     };
 
-    void MsgBox(std::string_view prompt, int style, std::optional<std::string_view> title = std::nullopt) override
+    using UiServices::MsgBox;
+    void MsgBox(std::string_view prompt, int style, std::optional<std::string_view> title) override
     {
         boxes.push_back({std::string(prompt), style, std::string(title.value_or(kApplicationTitle))});
         if (onMsgBox)
@@ -41,6 +37,7 @@ public:
             onAppActivate(task);
     }
 
+    // Ends as a test can see it, where a real front end would exit.
     [[noreturn]] void End() override
     {
         ++ends;

@@ -49,17 +49,9 @@ DirectoryListWidget::DirectoryListWidget(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
     setIconSize(QSize(16, 16));
-}
-
-void DirectoryListWidget::Bind(DirectoryList& list, std::function<void(const std::function<void()>&)> raise)
-{
-    list_ = &list;
-    raise_ = std::move(raise);
-    list.onRedraw = [this] { Refresh(); };
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row < 0)
-            return;
-        raise_([this, row] { list_->SetListIndex(list_->IndexOfPosition(static_cast<std::size_t>(row))); });
+        if (row >= 0 && list_)
+            emit highlighted(list_->IndexOfPosition(static_cast<std::size_t>(row)));
     });
     // Opening rebuilds the lines, deleting the clicked item, so it waits
     // until the view has finished with the click; what waits is the line's
@@ -67,17 +59,22 @@ void DirectoryListWidget::Bind(DirectoryList& list, std::function<void(const std
     connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         const int clicked = row(item);
         QMetaObject::invokeMethod(this, [this, clicked] {
-            if (clicked < 0 || clicked >= count())
-                return;
-            const int index = list_->IndexOfPosition(static_cast<std::size_t>(clicked));
-            raise_([this, index] { list_->OpenIndex(index); });
+            if (clicked >= 0 && clicked < count() && list_)
+                emit opened(list_->IndexOfPosition(static_cast<std::size_t>(clicked)));
         }, Qt::QueuedConnection);
     });
+}
+
+void DirectoryListWidget::Show(const DirectoryList& list)
+{
+    list_ = &list;
     Refresh();
 }
 
 void DirectoryListWidget::Refresh()
 {
+    if (!list_)
+        return;
     const QSignalBlocker quiet(this);
     const auto& entries = list_->Entries();
     std::vector<std::string> paths;

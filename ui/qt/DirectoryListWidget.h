@@ -7,31 +7,32 @@
 
 #include <QListWidget>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace zandrel::qt {
 
-// The directory list control: the opened directory and its ancestors with
-// open folders, its subdirectories with closed ones, each line indented by
-// its depth. A click highlights an entry, a double click opens it.
+// The directory list control: each line indented by its depth, open folders
+// down to the opened directory, closed ones below it.
 class DirectoryListWidget : public QListWidget {
     Q_OBJECT
 public:
     explicit DirectoryListWidget(QWidget* parent);
 
-    // Shows list and sends the user's clicks to it; raise runs each change
-    // as an event of the program's, trapping what it throws.
-    void Bind(DirectoryList& list, std::function<void(const std::function<void()>&)> raise);
+    // The list it shows from now on.
+    void Show(const DirectoryList& list);
+    // Shows the list's lines and highlight again.
+    void Refresh();
 
     static constexpr int kIndent = 8; // pixels per level
 
-private:
-    void Refresh();
+signals:
+    // The user's click and double click, by the list's index of the line.
+    void highlighted(int index);
+    void opened(int index);
 
-    DirectoryList* list_ = nullptr;
-    std::function<void(const std::function<void()>&)> raise_;
+private:
+    const DirectoryList* list_ = nullptr;
     std::vector<std::string> shown_;
 };
 

@@ -14,10 +14,8 @@ namespace zandrel::qt {
 
 class QtForms;
 
-// A window built from its layout: every control at its place, in its font
-// and colour, with its tooltip, tab order and default or cancel role, each
-// carrying its control name as objectName. The subclasses tie the controls
-// to the window's handlers.
+// A window built from its layout, each control carrying its name in the
+// layout as objectName; the subclasses connect the controls to the handlers.
 class FormWindow : public QDialog {
     Q_OBJECT
 public:
@@ -25,13 +23,17 @@ public:
 
     const ui::FormLayout& Layout() const noexcept { return layout_; }
 
+    // Never null: a layout without that control stops the program as it starts.
     template <typename T>
     T* Control(const char* name) const
     {
-        return findChild<T*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        T* control = findChild<T*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        if (!control)
+            qFatal("%s: the layout has no %s named %s", qPrintable(objectName()), T::staticMetaObject.className(), name);
+        return control;
     }
 
-    // Shown modeless, without an owner; centred on the screen the first time.
+    // Modeless, without an owner; centred on the screen the first time.
     void ShowWindow();
 
     // The window runs no handler of its own on Esc: only a cancel button does.

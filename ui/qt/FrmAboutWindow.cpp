@@ -4,7 +4,6 @@
 #include "ui/qt/FrmAboutWindow.h"
 
 #include "ui/qt/QtForms.h"
-#include "ui/EventTable.h"
 #include "ui/Layout.h"
 
 #include <QCloseEvent>
@@ -15,17 +14,10 @@ namespace zandrel::qt {
 FrmAboutWindow::FrmAboutWindow(QtForms& forms)
     : FormWindow(ui::frmAboutLayout(), forms)
     , ok_(Control<QPushButton>("cmdOK"))
-    , timer_(findChild<QTimer*>(QStringLiteral("Timer1"), Qt::FindDirectChildrenOnly))
+    , timer_(Control<QTimer>("Timer1"))
 {
-    for (const auto& binding : ui::kFrmAboutEvents) {
-        const auto handler = binding.handler;
-        const auto run = [this, handler] { forms_.Raise([this, handler] { (forms_.aboutHandlers().*handler)(); }); };
-        const QString name = QString::fromUtf8(binding.control.data(), static_cast<qsizetype>(binding.control.size()));
-        if (binding.event == ui::Event::Click)
-            connect(findChild<QPushButton*>(name, Qt::FindDirectChildrenOnly), &QPushButton::clicked, this, run);
-        else
-            connect(findChild<QTimer*>(name, Qt::FindDirectChildrenOnly), &QTimer::timeout, this, run);
-    }
+    connect(ok_, &QPushButton::clicked, this, [this] { forms_.Dispatch([this] { forms_.aboutHandlers().cmdOK_Click(); }); });
+    connect(timer_, &QTimer::timeout, this, [this] { forms_.Dispatch([this] { forms_.aboutHandlers().Timer1_Timer(); }); });
     // The count starts with the window.
     timer_->start();
 }
@@ -51,7 +43,7 @@ void FrmAboutWindow::SetBusyPointer(bool busy)
 void FrmAboutWindow::closeEvent(QCloseEvent* event)
 {
     event->ignore();
-    forms_.Raise([this] { forms_.aboutHandlers().cmdOK_Click(); });
+    forms_.Dispatch([this] { forms_.aboutHandlers().cmdOK_Click(); });
 }
 
 } // namespace zandrel::qt

@@ -7,7 +7,6 @@
 #include "ui/qt/PackComboBox.h"
 #include "ui/qt/PackListModel.h"
 #include "ui/qt/QtForms.h"
-#include "ui/EventTable.h"
 #include "ui/Layout.h"
 
 #include <QCloseEvent>
@@ -36,28 +35,33 @@ FrmZandrelWindow::FrmZandrelWindow(QtForms& forms, std::vector<DriveInfo> drives
     packCombo_->widestText = [this](const QFontMetrics& metrics) { return packs_->WidestTextWidth(metrics); };
     setWindowFlag(Qt::WindowMinimizeButtonHint);
 
-    // The drive list: the user's pick goes through the list, which raises
-    // the change event itself, as an assignment by the program does.
+    // The lists tell their controls what to show; a new drive, whether the
+    // user or the program chose it, runs the change handler at once.
+    drives_.onRedraw = [this] { ShowCurrentDrive(); };
+    drives_.onChange = [this] { forms_.Dispatch([this] { forms_.zandrelHandlers().dlbDrive_Change(); }); };
+    directories_.onRedraw = [this] { directoryWidget_->Refresh(); };
+
     for (const DriveInfo& drive : drives_.Drives())
         driveCombo_->addItem(QString::fromStdString(drive.text));
     ShowCurrentDrive();
-    drives_.onRedraw = [this] { ShowCurrentDrive(); };
-    drives_.onChange = [this] { forms_.Raise([this] { forms_.zandrelHandlers().dlbDrive_Change(); }); };
     connect(driveCombo_, &QComboBox::activated, this, [this](int row) {
         if (row < 0 || static_cast<std::size_t>(row) >= drives_.Drives().size())
             return;
         const std::string text = drives_.Drives()[static_cast<std::size_t>(row)].text;
-        forms_.Raise([this, text] { drives_.SetDrive(text); });
+        forms_.Dispatch([this, text] { drives_.SetDrive(text); });
         ShowCurrentDrive();
     });
 
-    // At start the working directory is opened and highlighted; a folder that
-    // cannot be read leaves the list empty.
+    // A folder that cannot be read at start leaves the list empty.
     try {
         directories_.SetPath(drives_.Drive());
     } catch (const std::exception&) {
     }
-    directoryWidget_->Bind(directories_, [this](const std::function<void()>& change) { forms_.Raise(change); });
+    directoryWidget_->Show(directories_);
+    connect(directoryWidget_, &DirectoryListWidget::highlighted, this,
+            [this](int index) { forms_.Dispatch([this, index] { directories_.SetListIndex(index); }); });
+    connect(directoryWidget_, &DirectoryListWidget::opened, this,
+            [this](int index) { forms_.Dispatch([this, index] { directories_.OpenIndex(index); }); });
 
     // Every typed character goes to the key handler first; nothing else may
     // put text in the field either.
@@ -68,12 +72,15 @@ FrmZandrelWindow::FrmZandrelWindow(QtForms& forms, std::vector<DriveInfo> drives
         edit->setAcceptDrops(false);
     }
 
-    for (const auto& binding : ui::kFrmZandrelEvents) {
-        const auto handler = binding.handler;
-        if (binding.event == ui::Event::Click)
-            connect(Control<QPushButton>(std::string(binding.control).c_str()), &QPushButton::clicked, this,
-                    [this, handler] { forms_.Raise([this, handler] { (forms_.zandrelHandlers().*handler)(); }); });
-    }
+    ui::FrmZandrel& handlers = forms_.zandrelHandlers();
+    connect(Control<QPushButton>("cmdInstall"), &QPushButton::clicked, this,
+            [this, &handlers] { forms_.Dispatch([&handlers] { handlers.cmdInstall_Click(); }); });
+    connect(Control<QPushButton>("cmdLaunch"), &QPushButton::clicked, this,
+            [this, &handlers] { forms_.Dispatch([&handlers] { handlers.cmdLaunch_Click(); }); });
+    connect(Control<QPushButton>("cmdAide"), &QPushButton::clicked, this,
+            [this, &handlers] { forms_.Dispatch([&handlers] { handlers.cmdAide_Click(); }); });
+    connect(Control<QPushButton>("cmdQuit"), &QPushButton::clicked, this,
+            [this, &handlers] { forms_.Dispatch([&handlers] { handlers.cmdQuit_Click(); }); });
 }
 
 FrmZandrelWindow::~FrmZandrelWindow()
@@ -107,7 +114,7 @@ void FrmZandrelWindow::closeEvent(QCloseEvent* event)
         return;
     }
     int cancel = 0;
-    forms_.Raise([this, &cancel] { forms_.zandrelHandlers().Form_Unload(cancel); });
+    forms_.Dispatch([this, &cancel] { forms_.zandrelHandlers().Form_Unload(cancel); });
     if (cancel != 0) {
         event->ignore();
         return;
@@ -116,11 +123,9 @@ void FrmZandrelWindow::closeEvent(QCloseEvent* event)
     forms_.MainWindowClosed();
 }
 
-// Keys that move the focus or press a button, and keys that type nothing,
-// keep their effect; every other key press carries a character, which the
-// key handler lets through or cancels (by setting it to 0; a handler that
-// set another character would have it cancelled as well, as no field here
-// is ever typed into by the program).
+// A key that types a character goes in only if the key handler leaves it
+// as it was; keys that move the focus, press a button or type nothing keep
+// their effect.
 bool FrmZandrelWindow::KeyPress(QKeyEvent* event)
 {
     switch (event->key()) {
@@ -142,7 +147,7 @@ bool FrmZandrelWindow::KeyPress(QKeyEvent* event)
         return false;
     std::uint16_t keyAscii = text.at(0).unicode();
     const std::uint16_t typed = keyAscii;
-    forms_.Raise([this, &keyAscii] { forms_.zandrelHandlers().cboPack_KeyPress(keyAscii); });
+    forms_.Dispatch([this, &keyAscii] { forms_.zandrelHandlers().cboPack_KeyPress(keyAscii); });
     return keyAscii != typed;
 }
 
@@ -161,7 +166,7 @@ bool FrmZandrelWindow::eventFilter(QObject* watched, QEvent* event)
         for (const QChar c : input->commitString()) {
             std::uint16_t keyAscii = c.unicode();
             const std::uint16_t typed = keyAscii;
-            forms_.Raise([this, &keyAscii] { forms_.zandrelHandlers().cboPack_KeyPress(keyAscii); });
+            forms_.Dispatch([this, &keyAscii] { forms_.zandrelHandlers().cboPack_KeyPress(keyAscii); });
             cancelled = cancelled || keyAscii != typed;
         }
         return cancelled;

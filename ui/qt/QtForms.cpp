@@ -7,7 +7,6 @@
 #include "ui/qt/FrmHelpWindow.h"
 #include "ui/qt/FrmZandrelWindow.h"
 #include "ui/qt/QtFonts.h"
-#include "ui/EventDispatch.h"
 
 #include <QApplication>
 
@@ -17,7 +16,7 @@ QtForms::QtForms(QtUiServices& ui, std::vector<DriveInfo> drives)
     : ui_(ui)
     , drives_(std::move(drives))
 {
-    ui_.showingWindow = [this] { return ShowingWindow(); };
+    ui_.forms = this;
     // Message boxes speak in the windows' font too.
     QApplication::setFont(FontFor(ui::kDialogFont));
     CreateMainWindow();
@@ -25,7 +24,7 @@ QtForms::QtForms(QtUiServices& ui, std::vector<DriveInfo> drives)
 
 QtForms::~QtForms()
 {
-    ui_.showingWindow = nullptr;
+    ui_.forms = nullptr;
     delete main_.data();
     delete helpWindow_.data();
     delete aboutWindow_.data();
@@ -41,10 +40,6 @@ QWidget* QtForms::ShowingWindow() const
     return nullptr;
 }
 
-FrmZandrelWindow* QtForms::mainWindow() const noexcept { return main_.data(); }
-FrmHelpWindow* QtForms::helpWindow() const noexcept { return helpWindow_.data(); }
-FrmAboutWindow* QtForms::aboutWindow() const noexcept { return aboutWindow_.data(); }
-
 FrmZandrelWindow& QtForms::CreateMainWindow()
 {
     main_ = new FrmZandrelWindow(*this, drives_);
@@ -53,7 +48,7 @@ FrmZandrelWindow& QtForms::CreateMainWindow()
 
 void QtForms::Start()
 {
-    Raise([this] { zandrel_.Form_Load(); });
+    Dispatch([this] { zandrel_.Form_Load(); });
     frmZandrel().Show();
 }
 
@@ -75,16 +70,6 @@ ui::AboutFormView& QtForms::frmAbout()
     if (!aboutWindow_)
         aboutWindow_ = new FrmAboutWindow(*this);
     return *aboutWindow_;
-}
-
-void QtForms::Raise(const std::function<void()>& handler)
-{
-    try {
-        ui::Dispatch(ui_, handler);
-    } catch (...) {
-        // Only an end that does not leave the process (a test's) gets here:
-        // the handler stopped where the program would have ended.
-    }
 }
 
 void QtForms::MainWindowClosed()

@@ -6,6 +6,7 @@
 #include "platform/Drives.h"
 #include "platform/InputFile.h"
 #include "platform/Runtime.h"
+#include "ui/EventDispatch.h"
 #include "ui/FormViews.h"
 #include "ui/FrmAbout.h"
 #include "ui/FrmHelp.h"
@@ -15,7 +16,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
+#include <utility>
 #include <vector>
 
 namespace zandrel::qt {
@@ -28,14 +29,12 @@ class FrmAboutWindow;
 // exists from the start, the help and exit windows from their first use.
 class QtForms final : public ui::Forms {
 public:
-    // The forms tell ui's message boxes which window they stand over.
     QtForms(QtUiServices& ui, std::vector<DriveInfo> drives);
     ~QtForms() override;
     QtForms(const QtForms&) = delete;
     QtForms& operator=(const QtForms&) = delete;
 
-    // Start-up: the main window's Form_Load, then the window is shown, so a
-    // box the load shows comes before the window.
+    // Form_Load runs before the window shows, so its box comes first.
     void Start();
 
     ui::MainFormView& frmZandrel() override;
@@ -47,22 +46,19 @@ public:
     ui::FrmHelp& helpHandlers() noexcept { return help_; }
     ui::FrmAbout& aboutHandlers() noexcept { return about_; }
 
-    // The windows as they stand: null before their first use, and the main
-    // window once it has been closed.
-    FrmZandrelWindow* mainWindow() const noexcept;
-    FrmHelpWindow* helpWindow() const noexcept;
-    FrmAboutWindow* aboutWindow() const noexcept;
+    // Every slot of the windows runs its handler through here, so nothing a
+    // handler throws unwinds through Qt.
+    template <typename Handler>
+    void Dispatch(Handler&& handler)
+    {
+        ui::Dispatch(ui_, std::forward<Handler>(handler));
+    }
 
-    // Runs one event's handler. An error it does not trap is shown and the
-    // program goes on; nothing it throws ever unwinds through Qt.
-    void Raise(const std::function<void()>& handler);
-
-    // The main window has been closed: it goes once the close is over.
+    // The main window goes once its close is over.
     void MainWindowClosed();
 
-    // The window a message box belongs to: the help window while it is up
-    // (the main window is locked then), else the main window, else the
-    // exit window; nullptr while none is showing.
+    // The help window while it is up (the main window is locked then), else
+    // the main window, else the exit window; nullptr while none is showing.
     QWidget* ShowingWindow() const;
 
 private:

@@ -6,6 +6,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/Shell.h"
 #include "ui/qt/ProgramIcon.h"
+#include "ui/qt/QtForms.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -101,7 +102,7 @@ void Activate(Display* display, Window window)
 
 void QtUiServices::MsgBox(std::string_view prompt, int style, std::optional<std::string_view> title)
 {
-    QWidget* parent = showingWindow ? showingWindow() : nullptr;
+    QWidget* parent = forms ? forms->ShowingWindow() : nullptr;
     // Held by a guard: should its parent go while the box is up, the box
     // goes with it, and must not be deleted twice.
     const QPointer<QMessageBox> box =

@@ -6,37 +6,31 @@
 #include "platform/UiServices.h"
 
 #include <chrono>
-#include <functional>
-
-class QWidget;
 
 namespace zandrel::qt {
+
+class QtForms;
 
 // The run-time services on Qt: message boxes, window activation on X11, and
 // the program's end.
 class QtUiServices : public UiServices {
 public:
-    // The box's parent is the program's window that is showing, so that the
-    // window manager places it over that window (Wayland too), and it is
-    // modal for the whole program: no window takes input until it is
-    // dismissed, whether or not the program is in front.
-    void MsgBox(std::string_view prompt, int style, std::optional<std::string_view> title = std::nullopt) override;
+    // Over the forms' showing window, so the window manager places it there
+    // (Wayland too), and modal for the whole program.
+    using UiServices::MsgBox;
+    void MsgBox(std::string_view prompt, int style, std::optional<std::string_view> title) override;
 
-    // Looks for the task's top-level window through _NET_WM_PID and asks the
-    // window manager to activate it (_NET_ACTIVE_WINDOW). A program just
-    // started needs a moment to map its window, so this waits up to
-    // activationWait for it, and no longer once the task has ended. Raises
-    // error 5 when no window turns up, or when the display is not X11.
+    // Through _NET_WM_PID and _NET_ACTIVE_WINDOW; a program just started
+    // needs a moment to map its window, hence the wait.
     void AppActivate(TaskId task) override;
 
-    // Exits at once with status 0: no window is closed first, so no unload
-    // handler runs.
+    // No window is closed first, so no unload handler runs.
     [[noreturn]] void End() override;
 
     std::chrono::milliseconds activationWait{2000};
 
-    // Tells which of the program's windows is showing, nullptr for none.
-    std::function<QWidget*()> showingWindow;
+    // The windows the boxes stand over, set by the forms while they live.
+    const QtForms* forms = nullptr;
 };
 
 } // namespace zandrel::qt

@@ -3,12 +3,15 @@
 
 #include "platform/Shell.h"
 
+#include "platform/FsPath.h"
+#include "platform/ProgramMachine.h"
 #include "platform/RuntimeError.h"
 #include "platform/windows/Elevation.h"
 #include "platform/windows/WindowsError.h"
 
 #include <windows.h>
 
+#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -94,6 +97,21 @@ std::optional<int> TaskExitStatus(TaskId task)
     if (!process || ::WaitForSingleObject(*process, 0) != WAIT_OBJECT_0 || !::GetExitCodeProcess(*process, &code))
         return std::nullopt;
     return static_cast<int>(code);
+}
+
+// Windows runs the game itself: no Wine to ask about.
+Wine32Bit WineRuns32Bit()
+{
+    return Wine32Bit::Unknown;
+}
+
+std::optional<std::uint16_t> ProgramMachine(std::string_view program)
+{
+    std::ifstream file(FsPath(program), std::ios::binary);
+    std::string bytes(kPeHeaderBytes, '\0');
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    return PeMachineOf(bytes);
 }
 
 } // namespace zandrel

@@ -4,6 +4,7 @@
 #include "app/qt/GameFolderDialog.h"
 
 #include "app/qt/GameSearch.h"
+#include "ui/qt/FixedWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,11 +50,22 @@ QStringList FoundGameFolders()
     return games;
 }
 
+void TellFolderGone(const QString& folder)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Zandrel"), QString::fromUtf8(kFolderGoneText).arg(folder),
+                    QMessageBox::Ok);
+    box.setInformativeText(QString::fromUtf8(kFolderGoneDetail));
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    zandrel::qt::KeepFixedSize(&box);
+    box.exec();
+}
+
 bool GoOnWithoutCatalogue(QWidget* parent, const QString& folder)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Zandrel"), QString::fromUtf8(kNoCatalogueText).arg(folder),
                     QMessageBox::NoButton, parent);
     box.setInformativeText(QString::fromUtf8(kNoCatalogueDetail));
+    zandrel::qt::KeepFixedSize(&box);
     QPushButton* another = box.addButton(QString::fromUtf8(kChooseAnother), QMessageBox::RejectRole);
     box.addButton(QString::fromUtf8(kGoOn), QMessageBox::AcceptRole);
     // The careful answer is the one a stray Enter or Escape gives.

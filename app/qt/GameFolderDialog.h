@@ -31,6 +31,13 @@ inline constexpr const char* kChooseFolderTitle = "Choisir le dossier du jeu";
 // cancels.
 std::optional<QString> ChooseGameFolder(const QStringList& games);
 
+// Tells the player that the game folder a start named is gone (moved or
+// removed), before the folder dialog asks where it is now.
+void TellFolderGone(const QString& folder);
+inline constexpr const char* kFolderGoneText = "Le dossier du jeu « %1 » n'existe plus : le jeu a sans doute été "
+                                               "déplacé ou supprimé.";
+inline constexpr const char* kFolderGoneDetail = "Choisissez le dossier où il se trouve maintenant.";
+
 // The question asked about a folder without Pack.dat, over `parent`: true
 // to go on with it, false to choose another.
 bool GoOnWithoutCatalogue(QWidget* parent, const QString& folder);

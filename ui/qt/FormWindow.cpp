@@ -4,6 +4,7 @@
 #include "ui/qt/FormWindow.h"
 
 #include "ui/qt/DirectoryListWidget.h"
+#include "ui/qt/FixedWindow.h"
 #include "ui/qt/PackComboBox.h"
 #include "ui/qt/ProgramIcon.h"
 #include "ui/qt/QtFonts.h"
@@ -47,6 +48,7 @@ FormWindow::FormWindow(const ui::FormLayout& layout, QtForms& forms)
     setFont(FontFor(ui::kDialogFont));
     setFixedSize(ui::TwipsToPixels(layout.clientWidth), ui::TwipsToPixels(layout.clientHeight));
     setSizeGripEnabled(false);
+    KeepFixedSize(this);
     if (layout.busyPointer)
         setCursor(Qt::WaitCursor);
 

@@ -156,7 +156,7 @@ int main(int argc, char** argv)
         // search alone.
         if (r > 0) {
             t.start();
-            found = FindGameFolders(home.string(), {}).size();
+            found = FindGameFolders(home.string(), {}).folders.size();
             search.push_back(static_cast<double>(t.nsecsElapsed()) / 1e9);
         }
 
@@ -183,7 +183,7 @@ int main(int argc, char** argv)
     if (rounds == 1) {
         QElapsedTimer t;
         t.start();
-        found = FindGameFolders(home.string(), {}).size();
+        found = FindGameFolders(home.string(), {}).folders.size();
         search.push_back(static_cast<double>(t.nsecsElapsed()) / 1e9);
         shown.push_back(firstStart);
     }

@@ -104,9 +104,10 @@ class GameFolderDialogTest : public QObject {
 
     void Prefix(const QString& relative)
     {
-        QVERIFY(QDir().mkpath(home_ + "/" + relative + "/drive_c"));
+        QVERIFY(QDir().mkpath(home_ + "/" + relative + "/drive_c/windows"));
         QFile registry(home_ + "/" + relative + "/system.reg");
         QVERIFY(registry.open(QIODevice::WriteOnly));
+        registry.write("WINE REGISTRY Version 2\n");
     }
 
 private slots:
@@ -131,11 +132,12 @@ private slots:
     {
         Prefix(".wine-toca2");
         const QString hidden = Game(".wine-toca2/drive_c/Program Files/Codemasters/Toca2");
-        QCOMPARE(FoundGameFolders(), QStringList{hidden});
+        QCOMPARE(FoundGameFolders().folders, QStringList{hidden});
+        QVERIFY(!FoundGameFolders().cutShort);
         Prefix("ailleurs/prefixe");
         const QString elsewhere = Game("ailleurs/prefixe/drive_c/TOCA2");
         qputenv("WINEPREFIX", QFile::encodeName(home_ + "/ailleurs/prefixe"));
-        QCOMPARE(FoundGameFolders(), (QStringList{elsewhere, hidden}));
+        QCOMPARE(FoundGameFolders().folders, (QStringList{elsewhere, hidden}));
     }
 
     // The dialog opens on the first game, selected, with every game in its
@@ -200,23 +202,68 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
+    // Side-bar names: a game's folder name, and for two of the same name
+    // the prefix (or the folder above) as well.
+    void sideBarNames()
+    {
+        Prefix(".wine-toca2");
+        const QString inPrefix = Game(".wine-toca2/drive_c/Program Files/Codemasters/Toca2");
+        const QString plain = Game("Jeux/Toca2");
+        const QString alone = Game("Jeux/Colin McRae");
+        const QStringList games{inPrefix, plain, alone};
+        QCOMPARE(SideBarName(inPrefix, games), QStringLiteral("Toca2 (.wine-toca2)"));
+        QCOMPARE(SideBarName(plain, games), QStringLiteral("Toca2 (Jeux)"));
+        QCOMPARE(SideBarName(alone, games), QStringLiteral("Colin McRae"));
+        QCOMPARE(SideBarName(inPrefix, {inPrefix}), QStringLiteral("Toca2"));
+    }
+
+    // A search cut short says so in the dialog; a whole one says nothing.
+    void searchCutShort_data()
+    {
+        QTest::addColumn<bool>("cutShort");
+        QTest::newRow("cut short") << true;
+        QTest::newRow("whole") << false;
+    }
+
+    void searchCutShort()
+    {
+        QFETCH(bool, cutShort);
+        const QString game = Game("Games/Toca2");
+        QString line;
+        bool visible = false;
+        WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+            if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("searchCutShort"))) {
+                line = label->text();
+                visible = label->isVisible();
+            }
+            dialog->reject();
+        });
+        ChooseGameFolder(FoundGames{{game}, cutShort});
+        QCOMPARE(line, cutShort ? QString::fromUtf8(kSearchCutShortText) : QString());
+        QCOMPARE(visible, cutShort);
+    }
+
     // A folder without Pack.dat: the player is told, over the dialog, with
-    // the folder named; choosing again leaves the dialog where it was, going
-    // on takes the folder as it is.
+    // the folder named (and, for a folder that holds the game, that it
+    // does); choosing again leaves the dialog where it was, going on takes
+    // the folder as it is.
     void folderWithoutCatalogue_data()
     {
         QTest::addColumn<QString>("answer"); // the button pressed, or "Escape"
-        QTest::newRow("choose again") << QString::fromUtf8(kChooseAnother);
-        QTest::newRow("Escape") << QStringLiteral("Escape");
-        QTest::newRow("go on") << QString::fromUtf8(kGoOn);
+        QTest::addColumn<bool>("holdsGame");
+        QTest::newRow("choose again") << QString::fromUtf8(kChooseAnother) << false;
+        QTest::newRow("Escape") << QStringLiteral("Escape") << false;
+        QTest::newRow("go on") << QString::fromUtf8(kGoOn) << false;
+        QTest::newRow("the game without its catalogue") << QString::fromUtf8(kChooseAnother) << true;
     }
 
     void folderWithoutCatalogue()
     {
         QFETCH(QString, answer);
+        QFETCH(bool, holdsGame);
         Prefix(".wine");
         const QString game = Game(".wine/drive_c/Program Files/Codemasters/Toca2");
-        const QString wrong = game + "/Game";
+        const QString wrong = holdsGame ? Game(".wine/drive_c/Toca2 sans catalogue", false) : game + "/Game";
         const bool goOn = answer == QString::fromUtf8(kGoOn);
 
         QString boxText;
@@ -257,13 +304,14 @@ private slots:
         const std::optional<QString> chosen = ChooseGameFolder({game});
 
         QVERIFY2(boxText.contains(QStringLiteral("« ") + wrong + QStringLiteral(" »")), qPrintable(boxText));
+        QCOMPARE(boxText, QString::fromUtf8(holdsGame ? kNoCatalogueInGameText : kNoCatalogueText).arg(wrong));
         QVERIFY(boxOverDialog);
         QVERIFY(chosen.has_value());
         if (goOn) {
             QCOMPARE(*chosen, wrong);
         } else {
             QVERIFY(dialogStayed);
-            QCOMPARE(directoryAfter, game);
+            QCOMPARE(directoryAfter, QFileInfo(wrong).absolutePath());
             QCOMPARE(*chosen, game);
         }
         QVERIFY(!QApplication::activeModalWidget());

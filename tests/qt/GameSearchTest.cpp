@@ -49,8 +49,9 @@ protected:
     // A prefix as Wine makes it: its C: drive and its system registry.
     void Prefix(const std::string& relative)
     {
-        Folder(relative + "/drive_c");
-        File(relative + "/system.reg");
+        Folder(relative + "/drive_c/windows");
+        fs::create_directories(home_ / relative);
+        std::ofstream(home_ / relative / "system.reg") << "WINE REGISTRY Version 2\n";
     }
 
     void Game(const std::string& relative, bool capitals = false)
@@ -74,7 +75,7 @@ protected:
 
     std::vector<std::string> Found(const std::string& winePrefix = {}, const GameSearchLimits& limits = Generous())
     {
-        std::vector<std::string> found = FindGameFolders(home_.string(), winePrefix, limits);
+        std::vector<std::string> found = FindGameFolders(home_.string(), winePrefix, limits).folders;
         for (std::string& f : found) {
             if (f.starts_with(home_.string() + "/"))
                 f.erase(0, home_.string().size() + 1);

@@ -5,6 +5,7 @@
 
 #include "ui/qt/DirectoryListWidget.h"
 #include "ui/qt/FixedWindow.h"
+#include "ui/qt/LabelledList.h"
 #include "ui/qt/PackComboBox.h"
 #include "ui/qt/ProgramIcon.h"
 #include "ui/qt/QtFonts.h"
@@ -69,7 +70,10 @@ FormWindow::FormWindow(const ui::FormLayout& layout, QtForms& forms)
         QWidget* named = findChild<QWidget*>(Text(control.labelFor), Qt::FindDirectChildrenOnly);
         if (label && named) {
             label->setBuddy(named);
-            named->setAccessibleName(label->text());
+            if (auto* list = qobject_cast<QComboBox*>(named))
+                NameListByLabel(list, label->text());
+            else
+                named->setAccessibleName(label->text());
         }
     }
     std::sort(focusable.begin(), focusable.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -226,7 +226,7 @@ void Tree(const fs::path& top, int width, int levels)
 TEST_F(GameSearchTest, AHugePrefixDoesNotHideTheOthers)
 {
     Prefix(".wine");
-    Tree(home_ / ".wine/drive_c/users/joueur", 12, 4);
+    Tree(home_ / ".wine/drive_c", 12, 4);
     Game("Games/Toca2");
     Prefix(".wine-toca2");
     Game(".wine-toca2/drive_c/Program Files/Codemasters/Toca2");

@@ -92,7 +92,13 @@ bool HasDisplay()
         !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
-// Started for a game folder that is gone, as a menu entry does once the
+bool HasEntry(const std::string& folder)
+{
+    struct stat st;
+    return ::lstat(MenuEntryPath(AbsoluteFolder(folder)).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Started for a game folder that is gone, as its menu entry does once the
 // game has moved: the player is told, chooses where it is now, and the
 // entry that named the old folder names the new one.
 int MovedGame(const std::string& named, const char* argv0, char** argv)
@@ -185,7 +191,9 @@ int Run(int argc, char** argv)
         try {
             EnterFolder(command.folder);
         } catch (const StartError& e) {
-            if (!FolderIsGone(command.folder) || !HasDisplay())
+            // A folder that is gone and had an entry is a game that moved;
+            // any other is a mistake on the command line.
+            if (!FolderIsGone(command.folder) || !HasDisplay() || !HasEntry(command.folder))
                 throw;
             std::cerr << e.what() << '\n';
             return MovedGame(command.folder, argv[0], argv);

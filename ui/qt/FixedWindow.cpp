@@ -78,8 +78,12 @@ private:
 
 void KeepFixedSize(QWidget* window)
 {
-    window->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    window->setWindowFlag(Qt::WindowFullscreenButtonHint, false);
+    // Only the buttons named are shown (a box's defaults leave it to the
+    // window manager, which may offer to maximise it).
+    Qt::WindowFlags flags = window->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    flags &= ~(Qt::WindowMaximizeButtonHint | Qt::WindowFullscreenButtonHint);
+    window->setWindowFlags(flags);
     window->installEventFilter(new FixedSizeKeeper(window));
 }
 

@@ -3,7 +3,6 @@
 
 #include "platform/Shell.h"
 
-#include "platform/FsPath.h"
 #include "platform/ProgramMachine.h"
 #include "platform/RuntimeError.h"
 #include "platform/windows/Elevation.h"
@@ -11,7 +10,6 @@
 
 #include <windows.h>
 
-#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -107,10 +105,15 @@ Wine32Bit WineRuns32Bit()
 
 std::optional<std::uint16_t> ProgramMachine(std::string_view program)
 {
-    std::ifstream file(FsPath(program), std::ios::binary);
+    const HANDLE file = ::CreateFileW(windows::Wide(program).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::nullopt;
     std::string bytes(kPeHeaderBytes, '\0');
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    DWORD read = 0;
+    const bool ok = ::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) != 0;
+    ::CloseHandle(file);
+    bytes.resize(ok ? read : 0);
     return PeMachineOf(bytes);
 }
 

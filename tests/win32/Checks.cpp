@@ -508,12 +508,11 @@ void Installation()
         PressKey(VK_DOWN);
     const std::wstring chosen = W(CataloguePackNames().back());
     Check(WaitFor([&] { return TextOf(packs) == chosen; }, 2000), "the arrow keys step to \"" + U(chosen) + "\"");
-    COMBOBOXINFO info{};
-    info.cbSize = sizeof info;
-    const bool field = GetComboBoxInfo(packs, &info) && info.hwndItem;
-    Check(field && WaitFor([&] { return SendMessageW(info.hwndItem, EM_GETFIRSTVISIBLELINE, 0, 0) == 0; }, 2000),
+    // The combo box's edit field, its one child of that class.
+    HWND field = FindWindowExW(packs, nullptr, L"Edit", nullptr);
+    Check(field && WaitFor([&] { return SendMessageW(field, EM_GETFIRSTVISIBLELINE, 0, 0) == 0; }, 2000),
         "the closed field shows the name's start (first character shown: " +
-            std::to_string(field ? SendMessageW(info.hwndItem, EM_GETFIRSTVISIBLELINE, 0, 0) : -1) + ")");
+            std::to_string(field ? SendMessageW(field, EM_GETFIRSTVISIBLELINE, 0, 0) : -1) + ")");
 }
 
 // 150,000 packs, past what 16-bit counts hold: every whole name can be read

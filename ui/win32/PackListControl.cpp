@@ -68,6 +68,7 @@ private:
 
 HWND PackListControl::Create(HWND parent, int id, DWORD style, HINSTANCE instance)
 {
+    parent_ = parent;
     window_ = ::CreateWindowExW(0, WC_COMBOBOXW, L"", style | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0, 0, 0, 0,
         parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     if (!window_)
@@ -106,7 +107,7 @@ void PackListControl::ShowChosen()
     TTTOOLINFOW info{};
     info.cbSize = sizeof info;
     info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    info.hwnd = ::GetParent(window_);
+    info.hwnd = parent_;
     info.uId = reinterpret_cast<UINT_PTR>(field_);
     info.lpszText = tip_.data();
     if (!tooltip_) {

@@ -65,6 +65,7 @@ private:
 
     HWND window_ = nullptr;
     HWND field_ = nullptr; // the combo box's edit field
+    HWND parent_ = nullptr;
     HWND tooltip_ = nullptr; // the field's, with the whole chosen name
     std::wstring tip_;
     int dpi_ = 96;

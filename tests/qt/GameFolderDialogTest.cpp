@@ -56,6 +56,18 @@ void WhenShown(std::function<void(W*)> step)
     step(w);
 }
 
+// Presses the dialog's Choose button once the dialog has made it usable
+// (it follows the selection, on the event loop).
+void PressChoose(QFileDialog* dialog)
+{
+    QPushButton* choose = DialogButton(dialog, QDialogButtonBox::Open);
+    if (!choose || !choose->isEnabled()) {
+        QTimer::singleShot(10, dialog, [dialog] { PressChoose(dialog); });
+        return;
+    }
+    QTest::mouseClick(choose, Qt::LeftButton);
+}
+
 // Notes the dialog, then presses Choose (or Cancel) as the user would.
 void AnswerDialog(Seen& seen, bool accept)
 {
@@ -294,11 +306,11 @@ private slots:
                         dialogStayed = again == dialog;
                         directoryAfter = again->directory().absolutePath();
                         again->selectFile(game);
-                        QTest::mouseClick(DialogButton(again, QDialogButtonBox::Open), Qt::LeftButton);
+                        PressChoose(again);
                     });
                 });
             });
-            QTest::mouseClick(DialogButton(dialog, QDialogButtonBox::Open), Qt::LeftButton);
+            PressChoose(dialog);
         });
 
         const std::optional<QString> chosen = ChooseGameFolder({game});

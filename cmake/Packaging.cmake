@@ -52,7 +52,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "wine, fonts-liberation")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "wine32, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "wine32, qt6-translations-l10n, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageChecks.cmake)
 # The folders the install makes would otherwise take their modes from the

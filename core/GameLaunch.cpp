@@ -4,6 +4,7 @@
 #include "core/GameLaunch.h"
 
 #include "core/GameFolder.h"
+#include "platform/ProgramMachine.h"
 #include "platform/RuntimeError.h"
 #include "platform/Shell.h"
 
@@ -12,10 +13,22 @@
 
 namespace zandrel {
 
+bool WineCanRun(std::optional<std::uint16_t> machine, Wine32Bit wine)
+{
+    return !(machine == kPeMachineI386 && wine == Wine32Bit::Missing);
+}
+
 void LaunchGame(std::string_view gameDirectory, Runtime& rt)
 {
     try {
         const std::string gamePath = game::ProgramPath(gameDirectory);
+        // Debian's wine without its 32-bit part starts nothing and still
+        // ends with 0: the program would end as if the game ran.
+        const Wine32Bit wine = WineRuns32Bit();
+        if (wine == Wine32Bit::Missing && !WineCanRun(ProgramMachine(gamePath), wine)) {
+            rt.ui.MsgBox(kCannotRunText, vbCritical, kCannotRunTitle);
+            return;
+        }
         const TaskId task = Shell(gamePath, vbMinimizedFocus);
         try {
             rt.ui.AppActivate(task);

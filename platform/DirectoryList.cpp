@@ -30,8 +30,11 @@ DirectoryList::DirectoryList(const DriveList& drives)
 
 void DirectoryList::SetPath(std::string_view driveOrDirectory)
 {
-    if (const DriveInfo* drive = drives_.Find(driveOrDirectory))
+    if (const DriveInfo* drive = drives_.Find(driveOrDirectory)) {
+        if (!DriveIsThere(*drive))
+            throw RuntimeError(errDeviceUnavailable);
         Open(drives_.CurrentDirectoryOf(*drive));
+    }
     else
         Open(std::string(driveOrDirectory));
 }

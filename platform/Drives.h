@@ -12,8 +12,15 @@ namespace zandrel {
 struct DriveInfo {
     std::string text; // as the list shows it and as Drive gives it: "c: [JEUX]", "/media/cle [CLE]"
     std::string root; // the folder the drive starts at: "C:\", "/", "/media/cle"
+    bool mountPoint = false; // Linux: a file system mounted at `root` (not the root's)
     bool operator==(const DriveInfo&) const = default;
 };
+
+// Whether a drive can be opened now: its file system still mounted where it
+// was (by the kernel's table, which asks no file system anything) and its
+// root readable. A drive unmounted since it was listed leaves an empty
+// folder behind; one only root may read looks empty too: neither is there.
+bool DriveIsThere(const DriveInfo& drive);
 
 // The machine's drives as a user would recognise them, in a stable order.
 // Listing them never waits on a drive that does not answer.

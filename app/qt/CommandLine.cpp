@@ -110,7 +110,10 @@ std::string UsageText()
            "      --version         affiche la version\n"
            "\n"
            "Un jeu Windows est lancé par wine, dans le préfixe Wine qui contient le\n"
-           "dossier du jeu quand WINEPREFIX n'est pas défini.\n"
+           "dossier du jeu (WINEPREFIX sert à un jeu hors de tout préfixe). Un jeu\n"
+           "32 bits que ce Wine ne peut pas lancer est signalé : sous Debian, installez\n"
+           "wine32:i386. Le dossier d'une entrée de menu qui n'existe plus est\n"
+           "signalé, et son nouvel emplacement demandé.\n"
            "\n"
            "Code de sortie : 0 si tout va bien, 2 si la ligne de commande est incorrecte\n"
            "ou si le dossier n'existe pas, 1 pour toute autre erreur.\n";

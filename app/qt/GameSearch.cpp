@@ -7,11 +7,19 @@
 #include "platform/posix/WinePrefix.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <dirent.h>
+#include <exception>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <string_view>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace zandrel::start {
@@ -134,135 +142,263 @@ bool Within(const std::string& path, const std::string& folder)
         (path == folder || (path.starts_with(folder) && (folder == "/" || path[folder.size()] == '/')));
 }
 
+// What the search and its caller share. The search's thread holds it too,
+// so a thread left waiting on a dead mount never touches freed memory.
+struct SharedResults {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::pair<std::size_t, std::string>> found; // place, folder
+    bool done = false;
+    bool cutShort = false;
+    std::atomic<bool> abandoned{false};
+};
+
 class Search {
 public:
-    Search(const GameSearchLimits& limits, const std::string& home)
+    Search(const GameSearchLimits& limits, const std::string& home, Clock::time_point deadline,
+           std::shared_ptr<SharedResults> shared)
         : limits_(limits)
-        , deadline_(Clock::now() + limits.budget)
-        , home_(RealPath(home))
+        , deadline_(deadline)
+        , home_(home)
+        , realHome_(RealPath(home))
+        , shared_(std::move(shared))
     {
     }
 
-    // Looks into a prefix's C: drive. Wine links folders of its own there
-    // (users/NAME/Desktop, Documents...) to the player's, and once linked the
-    // whole home folder: those are left to the search of the home folder,
-    // which names them as the player knows them.
-    void Prefix(const std::string& prefix)
+    void Run(const std::string& winePrefix)
     {
-        if (prefix.empty() || !OnTime())
+        AddPlaces(winePrefix);
+        // The known places first, each with its share of three quarters of
+        // what is left, so the home folder's walk keeps a part of the time;
+        // it comes last, then whatever was cut short goes on in order.
+        const std::size_t known = places_.size() - 1;
+        for (std::size_t i = 0; i < known; ++i)
+            Walk(i, Share(3, 4, known - i));
+        Walk(known, Share(1, 2, 1));
+        for (std::size_t i = 0; i < places_.size(); ++i)
+            Walk(i, deadline_);
+        bool cut = listingCut_;
+        for (const Place& place : places_)
+            cut = cut || !place.queue.empty();
+        const std::lock_guard lock(shared_->mutex);
+        shared_->cutShort = cut;
+        shared_->done = true;
+        shared_->changed.notify_all();
+    }
+
+private:
+    struct Node {
+        std::string path;
+        int depth;
+    };
+
+    // A place walked breadth first. In a prefix (its drive_c, and that
+    // folder's real path once reached) hidden folders are walked too, and
+    // links out of it into the home folder are not.
+    struct Place {
+        std::deque<Node> queue;
+        bool hidden = false;
+        std::string driveC;
+        std::string realDriveC;
+    };
+
+    Clock::time_point Share(int num, int den, std::size_t placesLeft) const
+    {
+        const auto now = Clock::now();
+        if (now >= deadline_)
+            return deadline_;
+        return now + (deadline_ - now) * num / den / static_cast<int>(placesLeft);
+    }
+
+    bool Stopped(Clock::time_point until) const
+    {
+        if (shared_->abandoned.load(std::memory_order_relaxed))
+            return true;
+        const auto now = Clock::now();
+        return now >= until || now >= deadline_;
+    }
+
+    void AddPrefix(const std::string& prefix)
+    {
+        if (prefix.empty())
             return;
         const std::string driveC = prefix + "/drive_c";
-        Walk(driveC, limits_.prefixDepth, true, RealPath(driveC));
+        Place place;
+        place.hidden = true;
+        place.driveC = driveC;
+        place.queue.push_back({driveC, limits_.prefixDepth});
+        places_.push_back(std::move(place));
     }
 
-    // Wine's own Windows folder holds hundreds of folders in every prefix
-    // (winsxs alone), and never a game.
-    static bool SystemFolder(const std::string& parent, const std::string& name, const std::string& prefix)
+    void AddFolder(const std::string& folder, int depth)
     {
-        return !prefix.empty() && SameName(name, "windows") && parent.ends_with("/drive_c");
+        Place place;
+        place.queue.push_back({folder, depth});
+        places_.push_back(std::move(place));
     }
 
     // Each prefix among a folder's subfolders (each "NAME/below" when
     // `below` is given), in name order.
-    void PrefixesIn(const std::string& folder, const std::string& below = {})
+    void AddPrefixesIn(const std::string& folder, const std::string& below = {})
     {
         for (const std::string& name : Subfolders(folder))
-            Prefix(folder + "/" + name + below);
+            AddPrefix(folder + "/" + name + below);
     }
 
-    void Folder(const std::string& folder, int depth) { Walk(folder, depth, false, {}); }
-
-    std::vector<std::string> Subfolders(const std::string& folder)
+    void AddPlaces(const std::string& winePrefix)
     {
-        std::vector<Entry> entries;
-        std::vector<std::string> names;
-        if (!OnTime() || !ReadFolder(folder, entries))
-            return names;
-        for (Entry& e : entries) {
-            if (e.folder)
-                names.push_back(std::move(e.name));
+        AddPrefix(winePrefix);
+        AddPrefix(home_ + "/.wine");
+        for (const std::string& name : Subfolders(home_, ".wine")) {
+            if (name != ".wine")
+                AddPrefix(home_ + "/" + name);
         }
+        AddPrefixesIn(home_ + "/.local/share/wineprefixes");
+        AddPrefixesIn(home_ + "/.local/share/bottles/bottles");
+        AddPrefixesIn(home_ + "/.var/app/com.usebottles.bottles/data/bottles/bottles");
+        AddPrefixesIn(home_ + "/.PlayOnLinux/wineprefix");
+        AddPrefixesIn(home_ + "/.cxoffice");
+        // Lutris makes the game's folder the prefix, or puts one inside it.
+        const std::string games = home_ + "/Games";
+        const std::vector<std::string> lutris = Subfolders(games);
+        for (const std::string& name : lutris)
+            AddPrefix(games + "/" + name);
+        for (const std::string& name : lutris)
+            AddPrefix(games + "/" + name + "/prefix");
+        AddFolder(games, limits_.gamesDepth);
+        AddPrefixesIn(home_ + "/.steam/steam/steamapps/compatdata", "/pfx");
+        AddPrefixesIn(home_ + "/.local/share/Steam/steamapps/compatdata", "/pfx");
+        AddFolder(home_, limits_.homeDepth);
+    }
+
+    // A folder's subfolders (those whose names start with `start`, when
+    // given), in name order.
+    std::vector<std::string> Subfolders(const std::string& folder, std::string_view start = {})
+    {
+        std::vector<std::string> names;
+        if (Stopped(deadline_)) {
+            listingCut_ = true;
+            return names;
+        }
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir)
+            return names;
+        while (const dirent* d = ::readdir(dir)) {
+            const std::string_view name = d->d_name;
+            if (name == "." || name == ".." || !name.starts_with(start))
+                continue;
+            bool isFolder = d->d_type == DT_DIR;
+            if (d->d_type == DT_LNK || d->d_type == DT_UNKNOWN) {
+                struct stat st;
+                isFolder = ::stat((folder + "/" + std::string(name)).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+            }
+            if (isFolder)
+                names.emplace_back(name);
+        }
+        ::closedir(dir);
         std::sort(names.begin(), names.end(), NameBefore);
         return names;
     }
 
-    std::vector<std::string> Found() { return std::move(found_); }
-
-private:
-    bool OnTime()
+    // Wine's own Windows folder holds hundreds of folders in every prefix
+    // (winsxs alone), and never a game.
+    static bool SystemFolder(const std::string& parent, const std::string& name, const Place& place)
     {
-        if (!late_ && Clock::now() >= deadline_)
-            late_ = true;
-        return !late_;
+        return !place.driveC.empty() && parent == place.driveC && SameName(name, "windows");
     }
 
-    // `depth` levels of folders are opened below `folder`. With `prefix`
-    // (its real path), a link from inside it into the home folder, or to a
-    // folder above it, is not followed.
-    void Walk(const std::string& folder, int depth, bool hidden, const std::string& prefix)
+    void Walk(std::size_t index, Clock::time_point until)
     {
-        if (!OnTime())
-            return;
+        Place& place = places_[index];
+        while (!place.queue.empty() && !Stopped(until)) {
+            Node node = std::move(place.queue.front());
+            place.queue.pop_front();
+            Visit(index, place, node);
+        }
+    }
+
+    void Visit(std::size_t index, Place& place, const Node& node)
+    {
         std::vector<Entry> entries;
         std::pair<dev_t, ino_t> id;
-        if (!ReadFolder(folder, entries, &id) || !seen_.insert(id).second)
+        if (!ReadFolder(node.path, entries, &id) || !seen_.insert(id).second)
             return;
-        if (IsGameFolder(folder, entries)) {
-            found_.push_back(folder);
+        // Known only when the walk gets there: listing a place reads nothing.
+        if (!place.driveC.empty() && place.realDriveC.empty())
+            place.realDriveC = RealPath(node.path);
+        if (IsGameFolder(node.path, entries)) {
+            const std::lock_guard lock(shared_->mutex);
+            shared_->found.emplace_back(index, node.path);
             return;
         }
-        if (depth <= 0)
+        if (node.depth <= 0)
             return;
         std::vector<std::string> names;
         for (Entry& e : entries) {
-            if (!e.folder || (!hidden && e.name.front() == '.') || SystemFolder(folder, e.name, prefix))
+            if (!e.folder || (!place.hidden && e.name.front() == '.') || SystemFolder(node.path, e.name, place))
                 continue;
-            if (e.link && !prefix.empty()) {
-                const std::string target = RealPath(folder + "/" + e.name);
-                if ((Within(target, home_) || Within(home_, target)) && !Within(target, prefix))
+            if (e.link && !place.driveC.empty()) {
+                const std::string target = RealPath(node.path + "/" + e.name);
+                if ((Within(target, realHome_) || Within(realHome_, target)) && !Within(target, place.realDriveC))
                     continue;
             }
             names.push_back(std::move(e.name));
         }
         std::sort(names.begin(), names.end(), NameBefore);
         for (const std::string& name : names)
-            Walk(folder + "/" + name, depth - 1, hidden, prefix);
+            place.queue.push_back({node.path + "/" + name, node.depth - 1});
     }
 
     GameSearchLimits limits_;
     Clock::time_point deadline_;
     std::string home_;
-    bool late_ = false;
+    std::string realHome_;
+    std::shared_ptr<SharedResults> shared_;
+    std::vector<Place> places_;
+    bool listingCut_ = false;
     std::set<std::pair<dev_t, ino_t>> seen_;
-    std::vector<std::string> found_;
 };
 
 } // namespace
 
-std::vector<std::string> FindGameFolders(const std::string& home, const std::string& winePrefix,
-                                         const GameSearchLimits& limits)
+GameSearchResult FindGameFolders(const std::string& home, const std::string& winePrefix,
+                                 const GameSearchLimits& limits)
 {
-    Search search(limits, home);
-    search.Prefix(winePrefix);
-    search.Prefix(home + "/.wine");
-    for (const std::string& name : search.Subfolders(home)) {
-        if (name.starts_with(".wine") && name != ".wine")
-            search.Prefix(home + "/" + name);
+    auto shared = std::make_shared<SharedResults>();
+    const Clock::time_point deadline = Clock::now() + limits.budget;
+    const auto run = [shared, limits, home, winePrefix, deadline] {
+        try {
+            Search(limits, home, deadline, shared).Run(winePrefix);
+        } catch (const std::exception&) {
+            // Out of memory: what was found stands, as after a cut.
+            const std::lock_guard lock(shared->mutex);
+            shared->cutShort = true;
+            shared->done = true;
+            shared->changed.notify_all();
+        }
+    };
+    try {
+        // Never joined: a thread held in a call to a dead mount could keep
+        // the program from ending.
+        std::thread(run).detach();
+    } catch (const std::system_error&) {
+        run();
     }
-    search.PrefixesIn(home + "/.local/share/wineprefixes");
-    search.PrefixesIn(home + "/.local/share/bottles/bottles");
-    search.PrefixesIn(home + "/.var/app/com.usebottles.bottles/data/bottles/bottles");
-    search.PrefixesIn(home + "/.PlayOnLinux/wineprefix");
-    search.PrefixesIn(home + "/.cxoffice");
-    // Lutris makes the game's folder the prefix, or puts one inside it.
-    const std::string games = home + "/Games";
-    search.PrefixesIn(games);
-    search.PrefixesIn(games, "/prefix");
-    search.Folder(games, limits.gamesDepth);
-    search.PrefixesIn(home + "/.steam/steam/steamapps/compatdata", "/pfx");
-    search.PrefixesIn(home + "/.local/share/Steam/steamapps/compatdata", "/pfx");
-    search.Folder(home, limits.homeDepth);
-    return search.Found();
+    // A moment past the deadline for the search to see it and say so.
+    std::unique_lock lock(shared->mutex);
+    const bool done = shared->changed.wait_until(lock, deadline + std::chrono::milliseconds(20),
+                                                 [&] { return shared->done; });
+    if (!done)
+        shared->abandoned = true;
+    std::vector<std::pair<std::size_t, std::string>> found = shared->found;
+    const bool cutShort = !done || shared->cutShort;
+    lock.unlock();
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    GameSearchResult result;
+    result.cutShort = cutShort;
+    for (auto& [place, folder] : found)
+        result.folders.push_back(std::move(folder));
+    return result;
 }
 
 bool IsGameFolder(const std::string& folder)

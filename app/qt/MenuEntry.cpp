@@ -14,10 +14,16 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
+#include <optional>
+#include <pwd.h>
+#include <random>
 #include <set>
+#include <string_view>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,29 +77,105 @@ std::string ParentFolder(const std::string& folder)
     return parent == "." ? std::string("/") : parent;
 }
 
+// An entry's text, when it is a regular file of reasonable size: a link, a
+// pipe or a device by that name is passed over, never waited for.
+std::optional<std::string> ReadEntry(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st;
+    std::optional<std::string> text;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < 1024 * 1024) {
+        std::string bytes(std::size_t(st.st_size), '\0');
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += std::size_t(n);
+        }
+        bytes.resize(done);
+        text = std::move(bytes);
+    }
+    ::close(fd);
+    return text;
+}
+
+// The value of a key in an entry's text, as written (escaped).
+std::optional<std::string> Value(const std::string& text, std::string_view key)
+{
+    const std::string start = std::string(key) + "=";
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view line(text.data() + at, end - at);
+        if (line.starts_with(start))
+            return std::string(line.substr(start.size()));
+        at = end + 1;
+    }
+    return std::nullopt;
+}
+
+// This program's entries: path and text, in no order.
+std::vector<std::pair<std::string, std::string>> OwnEntries()
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    const std::string folder = ApplicationsFolder();
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return entries;
+    while (const dirent* d = ::readdir(dir)) {
+        const std::string name = d->d_name;
+        if (!name.starts_with("zandrel-") || !name.ends_with(".desktop"))
+            continue;
+        const std::string path = folder + "/" + name;
+        if (auto text = ReadEntry(path))
+            entries.emplace_back(path, std::move(*text));
+    }
+    ::closedir(dir);
+    return entries;
+}
+
 // The titles of this program's other entries, as written (escaped).
 std::set<std::string> OtherTitles(const std::string& ownEntry)
 {
     std::set<std::string> titles;
-    const std::string folder = ApplicationsFolder();
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return titles;
-    while (const dirent* d = ::readdir(dir)) {
-        const std::string name = d->d_name;
-        const std::string path = folder + "/" + name;
-        if (!name.starts_with("zandrel-") || !name.ends_with(".desktop") || path == ownEntry)
+    for (const auto& [path, text] : OwnEntries()) {
+        if (path == ownEntry)
             continue;
-        std::ifstream entry(path);
-        for (std::string line; std::getline(entry, line);) {
-            if (line.starts_with("Name=")) {
-                titles.insert(line.substr(5));
-                break;
-            }
-        }
+        if (auto title = Value(text, "Name"))
+            titles.insert(*title);
     }
-    ::closedir(dir);
     return titles;
+}
+
+// The entry's name plus a random part: a name no one else made, which
+// O_EXCL then proves.
+std::string AsideName(const std::string& entry)
+{
+    static std::mt19937_64 random{std::random_device{}()};
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string suffix;
+    for (std::uint64_t bits = random(); suffix.size() < 12; bits >>= 4)
+        suffix += kDigits[bits & 15];
+    const auto slash = entry.find_last_of('/');
+    return entry.substr(0, slash + 1) + "." + entry.substr(slash + 1) + "." + suffix + ".new";
+}
+
+// An entry's file may be replaced only when it is a regular file, or not
+// there at all.
+void CheckReplaceable(const std::string& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return;
+        throw StartError("zandrel : impossible de lire l'entrée de menu « " + path + " » : " + Reason(errno), 1);
+    }
+    if (!S_ISREG(st.st_mode))
+        throw StartError("zandrel : « " + path + " » n'est pas un fichier ordinaire : l'entrée de menu n'y est pas écrite", 1);
 }
 
 } // namespace
@@ -103,11 +185,57 @@ std::string ApplicationsFolder()
     const char* data = std::getenv("XDG_DATA_HOME");
     if (data && data[0] == '/')
         return std::string(data) + "/applications";
+    return HomeFolder() + "/.local/share/applications";
+}
+
+std::string HomeFolder()
+{
     const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : "") + "/.local/share/applications";
+    if (home && *home)
+        return home;
+    // A session without HOME (started by a service, or with env -i): the
+    // user's home is the one the password database names.
+    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && *user->pw_dir)
+        return user->pw_dir;
+    throw StartError("zandrel : impossible de trouver le dossier personnel (HOME n'est pas défini)", 1);
 }
 
 std::string MenuEntryPath(const std::string& gameFolder)
+{
+    // An entry written for this folder under another name (its game moved
+    // here) is still its entry.
+    const std::string folder = EscapeString(gameFolder);
+    for (const auto& [path, text] : OwnEntries()) {
+        if (Value(text, kFolderKey) == folder)
+            return path;
+    }
+    return DigestEntryPath(gameFolder);
+}
+
+std::string StaleEntryFor(const std::string& gameFolder)
+{
+    const std::string name = FolderName(gameFolder);
+    for (const auto& [path, text] : OwnEntries()) {
+        const auto written = Value(text, kFolderKey);
+        if (!written)
+            continue;
+        const std::string folder = UnescapeString(*written);
+        struct stat st;
+        if (folder != gameFolder && FolderName(folder) == name && ::stat(folder.c_str(), &st) != 0 &&
+            (errno == ENOENT || errno == ENOTDIR))
+            return path;
+    }
+    return {};
+}
+
+std::string EntryFolder(const std::string& entry)
+{
+    const auto text = ReadEntry(entry);
+    const auto folder = text ? Value(*text, kFolderKey) : std::nullopt;
+    return folder ? UnescapeString(*folder) : std::string();
+}
+
+std::string DigestEntryPath(const std::string& gameFolder)
 {
     // A desktop file id is made of letters, digits, "-", "_" and "." only,
     // which a folder's name need not be: the entry is named by the folder's
@@ -137,6 +265,25 @@ std::string EscapeString(const std::string& value)
     return out;
 }
 
+std::string UnescapeString(const std::string& value)
+{
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\' || i + 1 == value.size()) {
+            out += value[i];
+            continue;
+        }
+        switch (value[++i]) {
+        case 's': out += ' '; break;
+        case 'n': out += '\n'; break;
+        case 't': out += '\t'; break;
+        case 'r': out += '\r'; break;
+        default: out += value[i];
+        }
+    }
+    return out;
+}
+
 std::string QuoteExecArgument(const std::string& argument)
 {
     static constexpr char kReserved[] = " \t\n\"'\\><~|&;$*?#()`";
@@ -159,7 +306,12 @@ std::string QuoteExecArgument(const std::string& argument)
 
 std::string MenuEntryTitle(const std::string& gameFolder)
 {
-    const std::set<std::string> others = OtherTitles(MenuEntryPath(gameFolder));
+    return TitleFor(MenuEntryPath(gameFolder), gameFolder);
+}
+
+std::string TitleFor(const std::string& entry, const std::string& gameFolder)
+{
+    const std::set<std::string> others = OtherTitles(entry);
     const std::string name = FolderName(gameFolder);
     const std::string plain = "Zandrel (" + name + ")";
     if (!others.contains(EscapeString(plain)))
@@ -188,7 +340,7 @@ std::string MenuEntryText(const std::string& gameFolder, const std::string& prog
            "Comment[fr]=Installer un pack de voitures dans le jeu de " + folder + ", puis le lancer\n"
            "TryExec=" + EscapeString(program) + "\n"
            "Exec=" + EscapeString(QuoteExecArgument(program) + " " + QuoteExecArgument(gameFolder)) + "\n"
-           "Path=" + folder + "\n"
+           "X-Zandrel-Folder=" + folder + "\n"
            "Icon=zandrel\n"
            "Terminal=false\n"
            "Categories=Game;\n";
@@ -196,17 +348,32 @@ std::string MenuEntryText(const std::string& gameFolder, const std::string& prog
 
 std::string AddToMenu(const std::string& gameFolder, const std::string& program)
 {
+    return WriteMenuEntry(MenuEntryPath(gameFolder), gameFolder, program);
+}
+
+std::string WriteMenuEntry(const std::string& path, const std::string& gameFolder, const std::string& program)
+{
     CheckNameable(gameFolder);
     CheckNameable(program);
-    const std::string path = MenuEntryPath(gameFolder);
     MakeFolders(ApplicationsFolder());
-    // Written aside, made durable and renamed over the old entry, so a menu
-    // that reads it meanwhile sees the old entry or the new one, never half
-    // of one.
-    const std::string text = MenuEntryText(gameFolder, program, MenuEntryTitle(gameFolder));
-    const std::string aside = path + ".new";
-    const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    CheckReplaceable(path);
+    // Written aside under a name of its own, made durable and renamed over
+    // the old entry, so a menu that reads it meanwhile sees the old entry or
+    // the new one, never half of one. The name is made here (O_EXCL) and is
+    // no link (O_NOFOLLOW): nothing else is ever written through it.
+    std::string text = MenuEntryText(gameFolder, program, TitleFor(path, gameFolder));
+    std::string aside;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
+        aside = AsideName(path);
+        fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
     int err = fd < 0 ? errno : 0;
+    // The user's umask would decide who reads the menu otherwise.
+    if (!err && ::fchmod(fd, 0644) != 0)
+        err = errno;
     for (std::size_t done = 0; !err && done < text.size();) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno != EINTR)
@@ -218,10 +385,21 @@ std::string AddToMenu(const std::string& gameFolder, const std::string& program)
         err = errno;
     if (fd >= 0 && ::close(fd) != 0 && !err)
         err = errno;
-    if (!err && ::rename(aside.c_str(), path.c_str()) != 0)
-        err = errno;
+    if (!err) {
+        // Looked at again just before: what came there meanwhile is not ours
+        // to replace either.
+        try {
+            CheckReplaceable(path);
+        } catch (const StartError&) {
+            ::unlink(aside.c_str());
+            throw;
+        }
+        if (::rename(aside.c_str(), path.c_str()) != 0)
+            err = errno;
+    }
     if (err) {
-        ::unlink(aside.c_str());
+        if (fd >= 0)
+            ::unlink(aside.c_str());
         throw StartError("zandrel : impossible d'écrire l'entrée de menu « " + path + " » : " + Reason(err), 1);
     }
     return path;
@@ -230,6 +408,9 @@ std::string AddToMenu(const std::string& gameFolder, const std::string& program)
 bool RemoveFromMenu(const std::string& gameFolder)
 {
     const std::string path = MenuEntryPath(gameFolder);
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return false;
     if (::unlink(path.c_str()) == 0)
         return true;
     if (errno == ENOENT)

@@ -14,12 +14,15 @@
 #include "ui/qt/QtUiServices.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QFile>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -29,6 +32,16 @@ using namespace zandrel::start;
 // Qt reads its own options from the arguments it is given; the command line
 // is this program's alone, so Qt sees only the program's name.
 int qtArgc = 1;
+
+// Qt ends the program when the platform it is asked for has no plugin:
+// a Wayland session without qt6-wayland (QT_QPA_PLATFORM=wayland) would
+// get nothing at all, where X11 is there too (Xwayland) to take over.
+void AllowX11Instead()
+{
+    const QByteArray asked = qgetenv("QT_QPA_PLATFORM");
+    if (asked.startsWith("wayland") && !asked.contains(';') && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", asked + ";xcb");
+}
 
 void NameApplication()
 {
@@ -65,6 +78,61 @@ std::string ThisProgram(const char* argv0)
 std::string MenuFolder(const Command& command)
 {
     return command.folder.empty() ? WorkingFolder() : EnterFolder(command.folder);
+}
+
+bool FolderIsGone(const std::string& folder)
+{
+    struct stat st;
+    return ::stat(folder.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+bool HasEntry(const std::string& folder)
+{
+    struct stat st;
+    return ::lstat(MenuEntryPath(AbsoluteFolder(folder)).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Started for a game folder that is gone, as its menu entry does once the
+// game has moved: the player is told, chooses where it is now, and the
+// entry that named the old folder names the new one.
+int MovedGame(const std::string& named, const char* argv0, char** argv)
+{
+    QApplication app(qtArgc, argv);
+    NameApplication();
+    const std::string old = AbsoluteFolder(named);
+    const std::string entry = MenuEntryPath(old);
+    TellFolderGone(QFile::decodeName(QByteArray::fromStdString(old)));
+    const auto chosen = ChooseGameFolder(FoundGameFolders());
+    if (!chosen)
+        return 0;
+    const std::string folder = EnterFolder(QFile::encodeName(*chosen).toStdString());
+    struct stat st;
+    if (::lstat(entry.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        try {
+            std::cout << WriteMenuEntry(entry, folder, ThisProgram(argv0)) << std::endl;
+        } catch (const StartError& e) {
+            std::cerr << e.what() << '\n';
+        }
+    }
+    return Windows(app);
+}
+
+// The entry the first start writes for a folder: its own, or the one of
+// the same game before it moved here, rather than a second one.
+std::string EntryForChosen(const std::string& folder)
+{
+    const std::string own = MenuEntryPath(folder);
+    struct stat st;
+    if (::lstat(own.c_str(), &st) == 0)
+        return own;
+    const std::string stale = StaleEntryFor(folder);
+    return stale.empty() ? own : stale;
 }
 
 int Run(int argc, char** argv)
@@ -110,7 +178,7 @@ int Run(int argc, char** argv)
         // The menu entry is a convenience: without it the game folder still
         // opens, and the player is told why there is none.
         try {
-            std::cout << AddToMenu(folder, ThisProgram(argv[0])) << std::endl;
+            std::cout << WriteMenuEntry(EntryForChosen(folder), folder, ThisProgram(argv[0])) << std::endl;
         } catch (const StartError& e) {
             std::cerr << e.what() << '\n';
         }
@@ -119,8 +187,18 @@ int Run(int argc, char** argv)
     case Command::Windows:
         break;
     }
-    if (!command.folder.empty())
-        EnterFolder(command.folder);
+    if (!command.folder.empty()) {
+        try {
+            EnterFolder(command.folder);
+        } catch (const StartError& e) {
+            // A folder that is gone and had an entry is a game that moved;
+            // any other is a mistake on the command line.
+            if (!FolderIsGone(command.folder) || !HasDisplay() || !HasEntry(command.folder))
+                throw;
+            std::cerr << e.what() << '\n';
+            return MovedGame(command.folder, argv[0], argv);
+        }
+    }
     QApplication app(qtArgc, argv);
     NameApplication();
     return Windows(app);
@@ -130,6 +208,7 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    AllowX11Instead();
     try {
         return Run(argc, argv);
     } catch (const StartError& e) {

@@ -10,9 +10,12 @@
 // Qt is set up to the folder dialog on screen (the search and the dialog of
 // ChooseGameFolder, as the program runs them); and the search and dialog
 // again in later rounds, once Qt has its fonts and icons. Median and worst
-// of the rounds, with the number of games found.
+// of the rounds, with the number of games found. Then two homes that hide
+// the game by their size: a ~/.wine of over 20,000 folders in front of
+// ~/Games, and a home of 300,000 folders around ~/.wine-toca2.
 // Usage: zandrel_first_start_bench [rounds] [work folder]
-// Target: the first start's dialog on screen within 0.3 s, every game found.
+// Target: the first start's dialog on screen within 0.3 s, every game found,
+// in the big homes too.
 #include "app/qt/GameFolderDialog.h"
 #include "app/qt/GameSearch.h"
 
@@ -127,6 +130,58 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// A home that hides the game behind sheer size, and what the search makes
+// of it: the time it takes (median of `rounds`), whether it found the game,
+// whether it said it was cut short.
+struct BigHome {
+    const char* what;
+    fs::path home;
+    fs::path game;
+};
+
+bool MeasureBigHome(const BigHome& big, int rounds)
+{
+    std::vector<double> times;
+    bool found = true, cut = false;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer t;
+        t.start();
+        const GameSearchResult result = FindGameFolders(big.home.string(), {});
+        times.push_back(static_cast<double>(t.nsecsElapsed()) / 1e9);
+        found = found && std::find(result.folders.begin(), result.folders.end(), big.game.string()) != result.folders.end();
+        cut = cut || result.cutShort;
+    }
+    std::printf("%s: search median %.1f ms, worst %.1f ms, the game %s%s\n", big.what, Median(times) * 1e3,
+                *std::max_element(times.begin(), times.end()) * 1e3, found ? "found" : "MISSED",
+                cut ? " (cut short)" : "");
+    return found;
+}
+
+// ~/.wine with `width` folders at each of the four levels of drive_c,
+// and the game in ~/Games.
+BigHome BigPrefix(const fs::path& home, int width)
+{
+    Prefix(home / ".wine", home);
+    Tree(home / ".wine/drive_c", width, 4);
+    Game(home / "Games/Toca2");
+    return {"~/.wine of ", home, home / "Games/Toca2"};
+}
+
+// `count` folders right in the home folder, and the game in ~/.wine-toca2.
+BigHome FlatHome(const fs::path& home, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "dossier-%06d", i);
+        Folder(home / name);
+    }
+    Prefix(home / ".wine-toca2", home);
+    const fs::path game = home / ".wine-toca2/drive_c/Program Files/Codemasters/Toca2";
+    Game(game);
+    return {"a home of ", home, game};
+}
+
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -156,7 +211,7 @@ int main(int argc, char** argv)
         // search alone.
         if (r > 0) {
             t.start();
-            found = FindGameFolders(home.string(), {}).size();
+            found = FindGameFolders(home.string(), {}).folders.size();
             search.push_back(static_cast<double>(t.nsecsElapsed()) / 1e9);
         }
 
@@ -183,7 +238,7 @@ int main(int argc, char** argv)
     if (rounds == 1) {
         QElapsedTimer t;
         t.start();
-        found = FindGameFolders(home.string(), {}).size();
+        found = FindGameFolders(home.string(), {}).folders.size();
         search.push_back(static_cast<double>(t.nsecsElapsed()) / 1e9);
         shown.push_back(firstStart);
     }
@@ -195,9 +250,28 @@ int main(int argc, char** argv)
                 qPrintable(QGuiApplication::platformName()), firstStart * 1e3);
     std::printf("Later rounds, search then the dialog on screen: median %.1f ms, worst %.1f ms\n",
                 shownMedian * 1e3, shownWorst * 1e3);
+    // Homes that hid the game from an earlier search: a huge ~/.wine in
+    // front of ~/Games, and 300,000 folders around ~/.wine-toca2.
+    bool bigFound = true;
+    {
+        const int before = folders;
+        BigHome big = BigPrefix(fs::absolute(work) / "big-prefix", 12);
+        const std::string what = std::string(big.what) + std::to_string(folders - before) + " folders";
+        big.what = what.c_str();
+        bigFound = MeasureBigHome(big, rounds) && bigFound;
+    }
+    {
+        const int before = folders;
+        std::printf("Generating a home of 300,000 folders...\n");
+        std::fflush(stdout);
+        BigHome big = FlatHome(fs::absolute(work) / "big-home", 300000);
+        const std::string what = std::string(big.what) + std::to_string(folders - before) + " folders";
+        big.what = what.c_str();
+        bigFound = MeasureBigHome(big, rounds) && bigFound;
+    }
     if (argc <= 2)
         fs::remove_all(work);
-    const bool ok = found == games.size() && firstStart <= 0.3;
+    const bool ok = found == games.size() && firstStart <= 0.3 && bigFound;
     if (!ok)
         std::printf("Target missed: every game found, the first start's dialog on screen within 300 ms\n");
     return ok ? 0 : 1;

@@ -193,7 +193,7 @@ std::vector<DriveInfo> DrivesFromMounts(const std::vector<MountEntry>& mounts, c
 
     const std::map<dev_t, std::string> labels = LabelsByDevice(labelFolder);
     auto drive = [&](const MountEntry* m, const std::string& point) {
-        DriveInfo info{point, point};
+        DriveInfo info{point, point, point != "/"};
         if (m) {
             const auto label = labels.find(makedev(m->major, m->minor));
             if (label != labels.end() && !label->second.empty())
@@ -223,13 +223,38 @@ std::string WorkingDirectory()
     return Utf8Of(std::filesystem::current_path(error));
 }
 
-// Read from the kernel's table alone: no mounted file system is asked anything.
-std::vector<DriveInfo> ListDrives()
+namespace {
+
+std::string MountInfo()
 {
     std::ifstream in("/proc/self/mountinfo", std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    return posix::DrivesFromMounts(posix::ParseMountInfo(text.str()), "/dev/disk/by-label");
+    return text.str();
+}
+
+} // namespace
+
+// Read from the kernel's table alone: no mounted file system is asked anything.
+std::vector<DriveInfo> ListDrives()
+{
+    return posix::DrivesFromMounts(posix::ParseMountInfo(MountInfo()), "/dev/disk/by-label");
+}
+
+bool DriveIsThere(const DriveInfo& drive)
+{
+    if (drive.mountPoint) {
+        bool mounted = false;
+        for (const posix::MountEntry& m : posix::ParseMountInfo(MountInfo()))
+            mounted = mounted || m.mountPoint == drive.root;
+        if (!mounted)
+            return false;
+    }
+    DIR* root = ::opendir(drive.root.c_str());
+    if (!root)
+        return false;
+    ::closedir(root);
+    return true;
 }
 
 } // namespace zandrel

@@ -3,9 +3,11 @@
 
 #include "platform/Shell.h"
 
+#include "platform/ProgramMachine.h"
 #include "platform/RuntimeError.h"
 #include "platform/posix/PathResolver.h"
 #include "platform/posix/PosixError.h"
+#include "platform/posix/RegularFile.h"
 #include "platform/posix/WinePrefix.h"
 
 #include <cerrno>
@@ -95,8 +97,9 @@ bool NamesUtf8Locale()
 }
 
 // The environment the game starts with: this program's own, plus the game's
-// prefix when none was chosen. Without it Wine would use ~/.wine, where the
-// game is not installed; a prefix the user set is theirs to keep.
+// prefix. Without it Wine would use ~/.wine, where the game is not
+// installed; a game inside a prefix runs in that one whatever the session
+// names, and the session's WINEPREFIX serves a game that lies in none.
 // The program's paths are UTF-8, and Wine reads file names in the character
 // set of the locale it is given: without a UTF-8 one (no LANG at all, or C)
 // it could not open a game folder whose name holds an accent. Only then is
@@ -106,12 +109,9 @@ class GameEnvironment {
 public:
     explicit GameEnvironment(const std::string& program)
     {
-        const char* set = std::getenv("WINEPREFIX");
-        if (!set || !*set) {
-            const std::string prefix = PrefixOfProgram(program);
-            if (!prefix.empty())
-                Override("WINEPREFIX", prefix);
-        }
+        const std::string prefix = PrefixOfProgram(program);
+        if (!prefix.empty())
+            Override("WINEPREFIX", prefix);
         if (!NamesUtf8Locale()) {
             const char* all = std::getenv("LC_ALL");
             Override(all && *all ? "LC_ALL" : "LC_CTYPE", "C.UTF-8");
@@ -165,7 +165,92 @@ int StatusCode(int status)
     return WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 1;
 }
 
+// The first bytes of a file, read without following it into a pipe or a
+// device; empty when it cannot be read.
+std::string LeadingBytes(const std::string& path, std::size_t count)
+{
+    std::string bytes(count, '\0');
+    try {
+        struct stat st;
+        const posix::Fd fd = posix::OpenRegularFile(path, st);
+        std::size_t done = 0;
+        while (done < count) {
+            const ssize_t n = ::read(fd.Get(), bytes.data() + done, count - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += std::size_t(n);
+        }
+        bytes.resize(done);
+    } catch (const RuntimeError&) {
+        bytes.clear();
+    }
+    return bytes;
+}
+
+// The program posix_spawnp would run for a name without a slash.
+std::string FoundOnPath(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (true) {
+        const std::size_t colon = folders.find(':');
+        const std::string folder(folders.substr(0, colon));
+        const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0) {
+            struct stat st;
+            if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                return candidate;
+        }
+        if (colon == std::string_view::npos)
+            return {};
+        folders.remove_prefix(colon + 1);
+    }
+}
+
+bool IsElf(const std::string& bytes, char elfClass)
+{
+    return bytes.size() > 4 && bytes.compare(0, 4, "\x7f" "ELF") == 0 && bytes[4] == elfClass;
+}
+
+bool IsRunnableElf(const std::string& path, char elfClass)
+{
+    return ::access(path.c_str(), X_OK) == 0 && IsElf(LeadingBytes(path, 5), elfClass);
+}
+
 } // namespace
+
+std::optional<std::uint16_t> ProgramMachine(std::string_view program)
+{
+    return PeMachineOf(LeadingBytes(posix::ResolvePath(program), kPeHeaderBytes));
+}
+
+// Wine comes in two layouts. Built as Wine itself installs, `wine` is the
+// loader: a 32-bit ELF program runs 32-bit games. Debian (and Ubuntu) make
+// it a script in BIN that runs the 32-bit loader BIN/../lib/wine/wine,
+// which the wine32:i386 package installs, when it is there, and else
+// wine64 beside it, which runs no 32-bit program (and still exits with 0).
+Wine32Bit WineRuns32Bit()
+{
+    const std::string wine = FoundOnPath("wine");
+    if (wine.empty())
+        return Wine32Bit::Unknown;
+    char* realWine = ::realpath(wine.c_str(), nullptr);
+    if (!realWine)
+        return Wine32Bit::Unknown;
+    const std::string real = realWine;
+    std::free(realWine);
+    const std::string bytes = LeadingBytes(real, 5);
+    if (IsElf(bytes, 1))
+        return Wine32Bit::Present;
+    if (!bytes.starts_with("#!"))
+        return Wine32Bit::Unknown;
+    const std::string libWine = posix::ParentOf(posix::ParentOf(real)) + "/lib/wine/";
+    if (!IsRunnableElf(libWine + "wine64", 2))
+        return Wine32Bit::Unknown;
+    return IsRunnableElf(libWine + "wine", 1) ? Wine32Bit::Present : Wine32Bit::Missing;
+}
 
 // Linux has no minimised start of its own: the window style is the started
 // program's business (Wine opens the game as it likes).

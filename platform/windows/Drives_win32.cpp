@@ -110,4 +110,10 @@ std::vector<DriveInfo> ListDrives()
     return drives;
 }
 
+// A drive that is not ready says so when its folders are read.
+bool DriveIsThere(const DriveInfo&)
+{
+    return true;
+}
+
 } // namespace zandrel

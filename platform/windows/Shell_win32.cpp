@@ -3,6 +3,7 @@
 
 #include "platform/Shell.h"
 
+#include "platform/ProgramMachine.h"
 #include "platform/RuntimeError.h"
 #include "platform/windows/Elevation.h"
 #include "platform/windows/WindowsError.h"
@@ -94,6 +95,26 @@ std::optional<int> TaskExitStatus(TaskId task)
     if (!process || ::WaitForSingleObject(*process, 0) != WAIT_OBJECT_0 || !::GetExitCodeProcess(*process, &code))
         return std::nullopt;
     return static_cast<int>(code);
+}
+
+// Windows runs the game itself: no Wine to ask about.
+Wine32Bit WineRuns32Bit()
+{
+    return Wine32Bit::Unknown;
+}
+
+std::optional<std::uint16_t> ProgramMachine(std::string_view program)
+{
+    const HANDLE file = ::CreateFileW(windows::Wide(program).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    std::string bytes(kPeHeaderBytes, '\0');
+    DWORD read = 0;
+    const bool ok = ::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) != 0;
+    ::CloseHandle(file);
+    bytes.resize(ok ? read : 0);
+    return PeMachineOf(bytes);
 }
 
 } // namespace zandrel

@@ -32,6 +32,7 @@ zandrel_test_packages=(
     python3 python3-pefile icoutils zip unzip
     dpkg-dev file fakeroot lintian desktop-file-utils
     xauth libglib2.0-bin man-db dosfstools bindfs
+    qt6-wayland weston
     git reuse appstream
 )
 # Installed without what they recommend: for diffoscope, that is a tool for

@@ -48,7 +48,7 @@ unexpected=$(grep -v -e '/$' <<<"$contents" | grep -v -e '^/usr/bin/zandrel$' -e
 [ -z "$unexpected" ] && ok "nothing else" || fail "the package holds more: $unexpected"
 
 # Its fields: the shared libraries' packages, Wine and the fonts; 32-bit
-# Wine for the 32-bit game.
+# Wine for the 32-bit game, the Wayland platform for a Wayland session.
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = zandrel ] && [ "$(field Version)" = 1.0 ] && [ "$(field Architecture)" = amd64 ] &&
     ok "zandrel 1.0 amd64" || fail "name, version or architecture: $(field Package) $(field Version) $(field Architecture)"
@@ -57,7 +57,7 @@ for dep in wine fonts-liberation libqt6widgets6 libqt6gui6 libqt6core6 libc6 lib
     grep -qx "$dep" <<<"$depends" && ok "depends on $dep" || fail "no dependency on $dep: $(field Depends)"
 done
 recommends=$(field Recommends | tr -d ' ' | tr ',' '\n' | sed 's/(.*//')
-for dep in wine32 qt6-translations-l10n; do
+for dep in wine32 qt6-translations-l10n qt6-wayland; do
     grep -qx "$dep" <<<"$recommends" && ok "recommends $dep" || fail "no recommendation of $dep: $(field Recommends)"
 done
 

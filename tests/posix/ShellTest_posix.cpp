@@ -1,9 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Zandrel developers
 // SPDX-License-Identifier: MIT
 
+#include "core/GameLaunch.h"
 #include "platform/GamePath.h"
+#include "platform/ProgramMachine.h"
 #include "platform/RuntimeError.h"
 #include "platform/Shell.h"
+#include "support/PeHeader.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +19,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <system_error>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -91,11 +95,12 @@ private:
     std::string old_;
 };
 
-// Folders of a scratch tree: a prefix is a folder with drive_c and
-// system.reg; "link" entries are symbolic links to the given target.
+// Folders of a scratch tree: a prefix is a folder with drive_c/windows and
+// a system.reg that Wine wrote ("registry"; "file" is an empty one); "link"
+// entries are symbolic links to the given target.
 struct TreeEntry {
     const char* path;
-    enum Kind { Folder, File, Link } kind;
+    enum Kind { Folder, File, Link, Registry } kind;
     const char* target = nullptr;
 };
 
@@ -111,9 +116,9 @@ struct PrefixCase {
 
 class ShellWinePrefix : public testing::TestWithParam<PrefixCase> {};
 
-// The game sees the prefix holding its folder unless the user chose one; a
-// program that Wine does not start is left alone.
-TEST_P(ShellWinePrefix, IsTheGameFoldersOwnUnlessOneIsSet)
+// The game sees the prefix holding its folder, and the session's only when
+// it lies in none; a program that Wine does not start is left alone.
+TEST_P(ShellWinePrefix, IsTheGameFoldersOwnWhenItHasOne)
 {
     const PrefixCase& c = GetParam();
     test::TemporaryFolder folder;
@@ -124,8 +129,10 @@ TEST_P(ShellWinePrefix, IsTheGameFoldersOwnUnlessOneIsSet)
         fs::create_directories(path.parent_path());
         if (entry.kind == TreeEntry::Folder)
             fs::create_directories(path);
+        else if (entry.kind == TreeEntry::Registry)
+            test::WriteFile(path, "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n");
         else if (entry.kind == TreeEntry::File)
-            test::WriteFile(path, "WINE REGISTRY Version 2\n");
+            test::WriteFile(path, "");
         else
             fs::create_directory_symlink(root / entry.target, path);
     }
@@ -158,33 +165,45 @@ TEST_P(ShellWinePrefix, IsTheGameFoldersOwnUnlessOneIsSet)
 
 const PrefixCase kPrefixCases[] = {
     {"GameInsideAPrefix",
-        {{"toca/drive_c", TreeEntry::Folder}, {"toca/system.reg", TreeEntry::File}},
+        {{"toca/drive_c/windows", TreeEntry::Folder}, {"toca/system.reg", TreeEntry::Registry}},
         "toca/drive_c/Program Files/Codemasters/Toca2", nullptr, true, "@/toca"},
     {"TheNearestPrefixWins",
-        {{"outer/drive_c", TreeEntry::Folder}, {"outer/system.reg", TreeEntry::File},
-            {"outer/drive_c/inner/drive_c", TreeEntry::Folder}, {"outer/drive_c/inner/system.reg", TreeEntry::File}},
+        {{"outer/drive_c/windows", TreeEntry::Folder}, {"outer/system.reg", TreeEntry::Registry},
+            {"outer/drive_c/inner/drive_c/windows", TreeEntry::Folder},
+            {"outer/drive_c/inner/system.reg", TreeEntry::Registry}},
         "outer/drive_c/inner/drive_c/Jeux/Toca2", nullptr, true, "@/outer/drive_c/inner"},
     {"TheGameFolderIsThePrefix",
-        {{"Toca2/drive_c", TreeEntry::Folder}, {"Toca2/system.reg", TreeEntry::File}},
+        {{"Toca2/drive_c/windows", TreeEntry::Folder}, {"Toca2/system.reg", TreeEntry::Registry}},
         "Toca2", nullptr, true, "@/Toca2"},
     {"ADriveWithoutRegistryIsNoPrefix",
-        {{"half/drive_c", TreeEntry::Folder}},
+        {{"half/drive_c/windows", TreeEntry::Folder}},
         "half/drive_c/Toca2", nullptr, true, "unset"},
     {"ARegistryFolderIsNoPrefix",
-        {{"odd/drive_c", TreeEntry::Folder}, {"odd/system.reg", TreeEntry::Folder}},
+        {{"odd/drive_c/windows", TreeEntry::Folder}, {"odd/system.reg", TreeEntry::Folder}},
         "odd/drive_c/Toca2", nullptr, true, "unset"},
+    // Empty look-alikes: Wine would build a whole new prefix in there.
+    {"AnEmptyRegistryIsNoPrefix",
+        {{"look/drive_c/windows", TreeEntry::Folder}, {"look/system.reg", TreeEntry::File}},
+        "look/drive_c/Toca2", nullptr, true, "unset"},
+    {"AnEmptyDriveIsNoPrefix",
+        {{"look/drive_c", TreeEntry::Folder}, {"look/system.reg", TreeEntry::Registry}},
+        "look/drive_c/Toca2", nullptr, true, "unset"},
     {"AGameReachedThroughALink",
-        {{"wine-toca2/drive_c/Toca2", TreeEntry::Folder}, {"wine-toca2/system.reg", TreeEntry::File},
-            {"Jeux/Toca2", TreeEntry::Link, "wine-toca2/drive_c/Toca2"}},
+        {{"wine-toca2/drive_c/windows", TreeEntry::Folder}, {"wine-toca2/drive_c/Toca2", TreeEntry::Folder},
+            {"wine-toca2/system.reg", TreeEntry::Registry}, {"Jeux/Toca2", TreeEntry::Link, "wine-toca2/drive_c/Toca2"}},
         "Jeux/Toca2", nullptr, true, "@/wine-toca2"},
-    {"APrefixTheUserSetIsKept",
-        {{"toca/drive_c", TreeEntry::Folder}, {"toca/system.reg", TreeEntry::File}},
-        "toca/drive_c/Toca2", "@/mine", true, "@/mine"},
+    // A session's WINEPREFIX names some other game's prefix more often than
+    // this one's: the prefix that holds the game wins.
+    {"TheGamesPrefixWinsOverTheSessions",
+        {{"toca/drive_c/windows", TreeEntry::Folder}, {"toca/system.reg", TreeEntry::Registry}},
+        "toca/drive_c/Toca2", "@/mine", true, "@/toca"},
+    {"TheSessionsPrefixServesAGameInNone",
+        {}, "Jeux/Toca2", "@/mine", true, "@/mine"},
     {"AnEmptyPrefixIsReplaced",
-        {{"toca/drive_c", TreeEntry::Folder}, {"toca/system.reg", TreeEntry::File}},
+        {{"toca/drive_c/windows", TreeEntry::Folder}, {"toca/system.reg", TreeEntry::Registry}},
         "toca/drive_c/Toca2", "", true, "@/toca"},
     {"ANativeGameGetsNoPrefix",
-        {{"toca/drive_c", TreeEntry::Folder}, {"toca/system.reg", TreeEntry::File}},
+        {{"toca/drive_c/windows", TreeEntry::Folder}, {"toca/system.reg", TreeEntry::Registry}},
         "toca/drive_c/Toca2", nullptr, false, "unset"},
 };
 
@@ -345,6 +364,149 @@ TEST(Shell, AGameNoThreadCanWaitForIsReapedWhenAsked)
     // 1: the start failed; 2: no status came; 3: the game was left unreaped.
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+// Wine's layouts, built in a scratch folder: BIN/wine on PATH, and what
+// lies in BIN/../lib/wine.
+struct WineLayout {
+    const char* name;
+    std::string wine;     // BIN/wine's content
+    std::string loader32; // lib/wine/wine (empty: none)
+    std::string loader64; // lib/wine/wine64 (empty: none)
+    bool linked;          // BIN/wine a link to the real one elsewhere
+    Wine32Bit expected;
+    friend void PrintTo(const WineLayout& c, std::ostream* os) { *os << c.name; }
+};
+
+class WineSupport : public testing::TestWithParam<WineLayout> {};
+
+TEST_P(WineSupport, IsReadFromTheWineOnPath)
+{
+    const WineLayout& c = GetParam();
+    test::TemporaryFolder folder;
+    const fs::path root = fs::canonical(folder.Path());
+    const fs::path real = root / (c.linked ? "opt/wine/bin" : "usr/bin");
+    fs::create_directories(real);
+    fs::create_directories(root / "path");
+    const auto program = [](const fs::path& file, const std::string& content) {
+        fs::create_directories(file.parent_path());
+        test::WriteFile(file, content);
+        fs::permissions(file, fs::perms::owner_all);
+    };
+    program(real / "wine", c.wine);
+    if (!c.loader32.empty())
+        program(real.parent_path() / "lib/wine/wine", c.loader32);
+    if (!c.loader64.empty())
+        program(real.parent_path() / "lib/wine/wine64", c.loader64);
+    if (c.linked)
+        fs::create_symlink(real / "wine", root / "path" / "wine");
+    PathVariable path(test::Utf8(c.linked ? root / "path" : real));
+
+    EXPECT_EQ(WineRuns32Bit(), c.expected);
+}
+
+const std::string kElf32 = std::string("\x7f" "ELF\x01\x01\x01", 7);
+const std::string kElf64 = std::string("\x7f" "ELF\x02\x01\x01", 7);
+const std::string kScript = "#!/bin/sh -e\nexec /usr/lib/wine/wine \"$@\"\n";
+
+const WineLayout kWineLayouts[] = {
+    {"DebianWithWine32", kScript, kElf32, kElf64, false, Wine32Bit::Present},
+    {"DebianWithoutWine32", kScript, "", kElf64, false, Wine32Bit::Missing},
+    // A 32-bit loader hidden by an empty file is no loader.
+    {"DebianWithAHiddenWine32", kScript, "#!/bin/sh\n", kElf64, false, Wine32Bit::Missing},
+    {"DebianReachedThroughALink", kScript, "", kElf64, true, Wine32Bit::Missing},
+    {"WinesOwnLayout32", kElf32, "", "", false, Wine32Bit::Present},
+    {"WinesOwnLayout64Only", kElf64, "", "", false, Wine32Bit::Unknown},
+    {"AScriptOfAnotherKind", "#!/bin/sh\nexec flatpak run wine \"$@\"\n", "", "", false, Wine32Bit::Unknown},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shell, WineSupport, testing::ValuesIn(kWineLayouts),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(WineSupport, NoWineOnPathIsUnknown)
+{
+    test::TemporaryFolder folder;
+    PathVariable path(test::Utf8(folder.Path()));
+    EXPECT_EQ(WineRuns32Bit(), Wine32Bit::Unknown);
+}
+
+TEST(ProgramMachine, IsReadThroughTheGamesPathInAnyCase)
+{
+    test::TemporaryFolder folder;
+    fs::create_directories(folder.Path() / "Jeu" / "GAME");
+    test::WriteFile(folder.Path() / "Jeu" / "GAME" / "TOCA2.EXE", test::PeHeader(0x80, kPeMachineI386));
+    EXPECT_EQ(ProgramMachine(GamePath(folder.Utf8Path() + "/Jeu", "\\Game\\toca2.exe")), kPeMachineI386);
+    EXPECT_EQ(ProgramMachine(GamePath(folder.Utf8Path() + "/Autre", "\\Game\\toca2.exe")), std::nullopt);
+}
+
+TEST(ProgramMachine, APipeIsNotWaitedFor)
+{
+    test::TemporaryFolder folder;
+    const fs::path pipe = folder.Path() / "toca2.exe";
+    ASSERT_EQ(::mkfifo(test::Utf8(pipe).c_str(), 0600), 0);
+    EXPECT_EQ(ProgramMachine(test::Utf8(pipe)), std::nullopt);
+}
+
+// The launch with Debian's wine on PATH, its 32-bit loader there or not,
+// and a 32-bit or 64-bit game: the box comes before anything starts.
+struct LaunchCase {
+    const char* name;
+    bool loader32;
+    std::uint16_t machine;
+    bool started;
+    friend void PrintTo(const LaunchCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LaunchWithDebiansWine : public testing::TestWithParam<LaunchCase> {};
+
+TEST_P(LaunchWithDebiansWine, TellsAMissing32BitWineBeforeStarting)
+{
+    const LaunchCase& c = GetParam();
+    test::TemporaryFolder folder;
+    const fs::path root = fs::canonical(folder.Path());
+    const fs::path ran = root / "ran";
+    const auto program = [](const fs::path& file, const std::string& content) {
+        fs::create_directories(file.parent_path());
+        test::WriteFile(file, content);
+        fs::permissions(file, fs::perms::owner_all);
+    };
+    program(root / "usr/bin/wine", "#!/bin/sh\n: > '" + test::Utf8(ran) + "'\n");
+    program(root / "usr/lib/wine/wine64", std::string("\x7f" "ELF\x02\x01\x01", 7));
+    if (c.loader32)
+        program(root / "usr/lib/wine/wine", std::string("\x7f" "ELF\x01\x01\x01", 7));
+    fs::create_directories(root / "Jeu" / "Game");
+    test::WriteFile(root / "Jeu" / "Game" / "toca2.exe", test::PeHeader(0x80, c.machine));
+    PathVariable path(test::Utf8(root / "usr/bin"));
+    test::RecordedRuntime run;
+
+    bool ended = false;
+    try {
+        LaunchGame(test::Utf8(root / "Jeu"), run.rt);
+    } catch (const ProgramEnded&) {
+        ended = true;
+    }
+
+    EXPECT_EQ(ended, c.started);
+    if (c.started) {
+        WaitForFile(ran);
+        EXPECT_TRUE(fs::exists(ran));
+    } else {
+        ASSERT_EQ(run.ui.boxes.size(), 1u);
+        EXPECT_EQ(run.ui.boxes[0].prompt, kCannotRunText);
+        EXPECT_EQ(run.ui.boxes[0].style, vbCritical);
+        EXPECT_EQ(run.ui.boxes[0].title, kCannotRunTitle);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(fs::exists(ran));
+    }
+}
+
+const LaunchCase kLaunchCases[] = {
+    {"A32BitGameWithout32BitWine", false, kPeMachineI386, false},
+    {"A32BitGameWith32BitWine", true, kPeMachineI386, true},
+    {"A64BitGameWithout32BitWine", false, kPeMachineAmd64, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(LaunchGame, LaunchWithDebiansWine, testing::ValuesIn(kLaunchCases),
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace zandrel

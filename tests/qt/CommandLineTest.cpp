@@ -169,7 +169,10 @@ private slots:
         const QString text = QString::fromUtf8(file.readAll());
         QVERIFY2(text.contains("\nName=Zandrel (Toca2)\n"), qPrintable(text));
         QVERIFY2(text.contains("\nName[fr]=Zandrel (Toca2)\n"), qPrintable(text));
-        QVERIFY2(text.contains("\nPath=" + Canonical(game) + "\n"), qPrintable(text));
+        // The folder is the program's argument, never a Path= that would stop
+        // the launcher once the game has moved.
+        QVERIFY2(text.contains("\nX-Zandrel-Folder=" + Canonical(game) + "\n"), qPrintable(text));
+        QVERIFY2(!text.contains("\nPath="), qPrintable(text));
         QVERIFY2(text.contains("\nIcon=zandrel\n"), qPrintable(text));
         QCOMPARE(QFileInfo(entry).permissions() & QFileDevice::ReadOther, QFileDevice::ReadOther);
         // The folders the entry needed were made private to the user.

@@ -9,7 +9,8 @@
 # without Pack.dat is questioned first: choosing again and then cancelling
 # leaves no entry, choosing again once the catalogue is there takes it, going
 # on opens it all the same (the program then says what is wrong). "Annuler"
-# ends with status 0, no other window, no entry.
+# ends with status 0, no other window, no entry. Then the game moves: its
+# entry mends itself.
 # Usage: FirstStartTest.sh ZANDREL SCRATCH
 set -u
 zandrel=$1
@@ -26,7 +27,7 @@ rm -rf "$scratch" && mkdir -p "$scratch/runtime" && chmod 700 "$scratch/runtime"
 export HOME=$scratch/home XDG_DATA_HOME= XDG_CONFIG_HOME= XDG_RUNTIME_DIR=$scratch/runtime DBUS_SESSION_BUS_ADDRESS=disabled:
 export QT_QPA_PLATFORM=xcb
 unset WINEPREFIX
-mkdir -p "$HOME/Documents" "$HOME/.wine-toca2/drive_c/windows" && : >"$HOME/.wine-toca2/system.reg"
+mkdir -p "$HOME/Documents" "$HOME/.wine-toca2/drive_c/windows" && echo 'WINE REGISTRY Version 2' >"$HOME/.wine-toca2/system.reg"
 game="$HOME/.wine-toca2/drive_c/Program Files/Codemasters/Toca2"
 mkdir -p "$game/Data/BFAS" "$game/Game"
 : >"$game/Game/toca2.exe"
@@ -161,6 +162,51 @@ if start; then
     [ ! -e "$entries" ] && echo "ok: no menu entry after Annuler" || fail "an entry after Annuler"
     [ ! -s "$scratch/out" ] || fail "output after Annuler: $(cat "$scratch/out")"
 fi
+# A moved game: its entry, started by GLib's launcher, still starts the
+# program (no Path= to fail on), which says the folder is gone, asks for the
+# new one and writes the same entry file for it.
+rm -rf "$entries"
+if command -v gio >/dev/null; then
+    entry=$("$zandrel" --add-to-menu "$game")
+    moved="$HOME/.wine-toca2/drive_c/Jeux/Toca2"
+    mkdir -p "$(dirname "$moved")" && mv "$game" "$moved"
+    gio launch "$entry" >"$scratch/gio-out" 2>&1 &
+    launcher=$!
+    # The program, once the launcher has started it.
+    pid=""
+    for _ in $(seq 300); do
+        pid=$(pgrep -n -f "^$zandrel $game\$")
+        [ -n "$pid" ] && break
+        sleep 0.1
+    done
+    box=""
+    [ -n "$pid" ] && box=$(find_window "$pid" '^Zandrel$')
+    if [ -z "$box" ]; then
+        fail "moved game: no box from the entry: $(cat "$scratch/gio-out")"
+        [ -n "$pid" ] && kill "$pid"
+    else
+        echo "ok: the moved game's entry starts the program, which says so"
+        press_until "$box" Return gone "$pid" '^Zandrel$' || fail "moved game: the box stayed after Enter"
+        dialog=$(find_window "$pid" "$dialog_title")
+        if [ -n "$dialog" ]; then
+            press_until "$dialog" Return gone "$pid" "$dialog_title" || fail "moved game: the dialog stayed after Choisir"
+            [ -n "$(find_window "$pid" '^Toca2 Zandrel$')" ] && echo "ok: the main window opens on the moved game" ||
+                fail "moved game: no main window"
+            [ "$(readlink "/proc/$pid/cwd")" = "$moved" ] || fail "moved game: working folder $(readlink "/proc/$pid/cwd")"
+            grep -qxF "X-Zandrel-Folder=$moved" "$entry" && [ "$(written | wc -l)" -eq 1 ] &&
+                echo "ok: the same entry names the new folder, and no other entry" ||
+                fail "moved game: entries $(written): $(grep Folder= "$entry")"
+        else
+            fail "moved game: no folder dialog after the box"
+        fi
+        kill "$pid" 2>/dev/null
+    fi
+    wait "$launcher" 2>/dev/null
+    mv "$moved" "$game"
+else
+    echo "SKIP: the moved game's entry needs gio (libglib2.0-bin)"
+fi
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"
     exit 1

@@ -56,6 +56,22 @@ void WhenShown(std::function<void(W*)> step)
     step(w);
 }
 
+// Presses the dialog's Choose button once the dialog has made it usable
+// (it follows the selection, on the event loop). The name field's completion
+// list opens once the folder's entries have loaded, and while it is open a
+// click elsewhere only closes it: the player closes it first, as a test must.
+void PressChoose(QFileDialog* dialog)
+{
+    QPushButton* choose = DialogButton(dialog, QDialogButtonBox::Open);
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    if (!choose || !choose->isEnabled() || QApplication::activePopupWidget()) {
+        QTimer::singleShot(10, dialog, [dialog] { PressChoose(dialog); });
+        return;
+    }
+    QTest::mouseClick(choose, Qt::LeftButton);
+}
+
 // Notes the dialog, then presses Choose (or Cancel) as the user would.
 void AnswerDialog(Seen& seen, bool accept)
 {
@@ -104,9 +120,10 @@ class GameFolderDialogTest : public QObject {
 
     void Prefix(const QString& relative)
     {
-        QVERIFY(QDir().mkpath(home_ + "/" + relative + "/drive_c"));
+        QVERIFY(QDir().mkpath(home_ + "/" + relative + "/drive_c/windows"));
         QFile registry(home_ + "/" + relative + "/system.reg");
         QVERIFY(registry.open(QIODevice::WriteOnly));
+        registry.write("WINE REGISTRY Version 2\n");
     }
 
 private slots:
@@ -131,11 +148,12 @@ private slots:
     {
         Prefix(".wine-toca2");
         const QString hidden = Game(".wine-toca2/drive_c/Program Files/Codemasters/Toca2");
-        QCOMPARE(FoundGameFolders(), QStringList{hidden});
+        QCOMPARE(FoundGameFolders().folders, QStringList{hidden});
+        QVERIFY(!FoundGameFolders().cutShort);
         Prefix("ailleurs/prefixe");
         const QString elsewhere = Game("ailleurs/prefixe/drive_c/TOCA2");
         qputenv("WINEPREFIX", QFile::encodeName(home_ + "/ailleurs/prefixe"));
-        QCOMPARE(FoundGameFolders(), (QStringList{elsewhere, hidden}));
+        QCOMPARE(FoundGameFolders().folders, (QStringList{elsewhere, hidden}));
     }
 
     // The dialog opens on the first game, selected, with every game in its
@@ -200,23 +218,68 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
+    // Side-bar names: a game's folder name, and for two of the same name
+    // the prefix (or the folder above) as well.
+    void sideBarNames()
+    {
+        Prefix(".wine-toca2");
+        const QString inPrefix = Game(".wine-toca2/drive_c/Program Files/Codemasters/Toca2");
+        const QString plain = Game("Jeux/Toca2");
+        const QString alone = Game("Jeux/Colin McRae");
+        const QStringList games{inPrefix, plain, alone};
+        QCOMPARE(SideBarName(inPrefix, games), QStringLiteral("Toca2 (.wine-toca2)"));
+        QCOMPARE(SideBarName(plain, games), QStringLiteral("Toca2 (Jeux)"));
+        QCOMPARE(SideBarName(alone, games), QStringLiteral("Colin McRae"));
+        QCOMPARE(SideBarName(inPrefix, {inPrefix}), QStringLiteral("Toca2"));
+    }
+
+    // A search cut short says so in the dialog; a whole one says nothing.
+    void searchCutShort_data()
+    {
+        QTest::addColumn<bool>("cutShort");
+        QTest::newRow("cut short") << true;
+        QTest::newRow("whole") << false;
+    }
+
+    void searchCutShort()
+    {
+        QFETCH(bool, cutShort);
+        const QString game = Game("Games/Toca2");
+        QString line;
+        bool visible = false;
+        WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+            if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("searchCutShort"))) {
+                line = label->text();
+                visible = label->isVisible();
+            }
+            dialog->reject();
+        });
+        ChooseGameFolder(FoundGames{{game}, cutShort});
+        QCOMPARE(line, cutShort ? QString::fromUtf8(kSearchCutShortText) : QString());
+        QCOMPARE(visible, cutShort);
+    }
+
     // A folder without Pack.dat: the player is told, over the dialog, with
-    // the folder named; choosing again leaves the dialog where it was, going
-    // on takes the folder as it is.
+    // the folder named (and, for a folder that holds the game, that it
+    // does); choosing again leaves the dialog where it was, going on takes
+    // the folder as it is.
     void folderWithoutCatalogue_data()
     {
         QTest::addColumn<QString>("answer"); // the button pressed, or "Escape"
-        QTest::newRow("choose again") << QString::fromUtf8(kChooseAnother);
-        QTest::newRow("Escape") << QStringLiteral("Escape");
-        QTest::newRow("go on") << QString::fromUtf8(kGoOn);
+        QTest::addColumn<bool>("holdsGame");
+        QTest::newRow("choose again") << QString::fromUtf8(kChooseAnother) << false;
+        QTest::newRow("Escape") << QStringLiteral("Escape") << false;
+        QTest::newRow("go on") << QString::fromUtf8(kGoOn) << false;
+        QTest::newRow("the game without its catalogue") << QString::fromUtf8(kChooseAnother) << true;
     }
 
     void folderWithoutCatalogue()
     {
         QFETCH(QString, answer);
+        QFETCH(bool, holdsGame);
         Prefix(".wine");
         const QString game = Game(".wine/drive_c/Program Files/Codemasters/Toca2");
-        const QString wrong = game + "/Game";
+        const QString wrong = holdsGame ? Game(".wine/drive_c/Toca2 sans catalogue", false) : game + "/Game";
         const bool goOn = answer == QString::fromUtf8(kGoOn);
 
         QString boxText;
@@ -247,23 +310,24 @@ private slots:
                         dialogStayed = again == dialog;
                         directoryAfter = again->directory().absolutePath();
                         again->selectFile(game);
-                        QTest::mouseClick(DialogButton(again, QDialogButtonBox::Open), Qt::LeftButton);
+                        PressChoose(again);
                     });
                 });
             });
-            QTest::mouseClick(DialogButton(dialog, QDialogButtonBox::Open), Qt::LeftButton);
+            PressChoose(dialog);
         });
 
         const std::optional<QString> chosen = ChooseGameFolder({game});
 
         QVERIFY2(boxText.contains(QStringLiteral("« ") + wrong + QStringLiteral(" »")), qPrintable(boxText));
+        QCOMPARE(boxText, QString::fromUtf8(holdsGame ? kNoCatalogueInGameText : kNoCatalogueText).arg(wrong));
         QVERIFY(boxOverDialog);
         QVERIFY(chosen.has_value());
         if (goOn) {
             QCOMPARE(*chosen, wrong);
         } else {
             QVERIFY(dialogStayed);
-            QCOMPARE(directoryAfter, game);
+            QCOMPARE(directoryAfter, QFileInfo(wrong).absolutePath());
             QCOMPARE(*chosen, game);
         }
         QVERIFY(!QApplication::activeModalWidget());

@@ -168,13 +168,15 @@ private slots:
         QVERIFY(!QFileInfo::exists(root_ + "/home/.wine"));
     }
 
-    void setIsKept()
+    // A session's WINEPREFIX names some other prefix: the game still runs in
+    // its own, from its drive C:.
+    void theGamesPrefixWinsOverTheSessions()
     {
         qputenv("WINEPREFIX", QFile::encodeName(otherPrefix_));
-        QCOMPARE(Launch(), otherPrefix_);
-        // From the other prefix the game lies outside drive C:.
-        QVERIFY2(!ReadAll(otherPrefix_ + "/" + kRecord).startsWith("C:"), ReadAll(otherPrefix_ + "/" + kRecord).constData());
-        QVERIFY(ReadAll(otherPrefix_ + "/" + kRecord).endsWith("|32"));
+        QCOMPARE(Launch(), gamePrefix_);
+        QCOMPARE(ReadAll(gamePrefix_ + "/" + kRecord),
+            QByteArray("C:\\Program Files\\Codemasters\\Toca2\\Game\\toca2.exe|32"));
+        QVERIFY(!QFileInfo::exists(otherPrefix_ + "/" + kRecord));
         qunsetenv("WINEPREFIX");
     }
 

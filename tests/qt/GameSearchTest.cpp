@@ -13,6 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -50,8 +55,9 @@ protected:
     // A prefix as Wine makes it: its C: drive and its system registry.
     void Prefix(const std::string& relative)
     {
-        Folder(relative + "/drive_c");
-        File(relative + "/system.reg");
+        Folder(relative + "/drive_c/windows");
+        fs::create_directories(home_ / relative);
+        std::ofstream(home_ / relative / "system.reg") << "WINE REGISTRY Version 2\n";
     }
 
     void Game(const std::string& relative, bool capitals = false)
@@ -75,7 +81,7 @@ protected:
 
     std::vector<std::string> Found(const std::string& winePrefix = {}, const GameSearchLimits& limits = Generous())
     {
-        std::vector<std::string> found = FindGameFolders(home_.string(), winePrefix, limits);
+        std::vector<std::string> found = FindGameFolders(home_.string(), winePrefix, limits).folders;
         for (std::string& f : found) {
             if (f.starts_with(home_.string() + "/"))
                 f.erase(0, home_.string().size() + 1);
@@ -190,6 +196,104 @@ TEST_F(GameSearchTest, StopsAtItsDepthAndItsTime)
     GameSearchLimits none = Generous();
     none.budget = std::chrono::steady_clock::duration::zero();
     EXPECT_EQ(Found({}, none), std::vector<std::string>{});
+}
+
+TEST_F(GameSearchTest, SaysWhetherItWasCutShort)
+{
+    Prefix(".wine");
+    Game(".wine/drive_c/Program Files/Codemasters/Toca2");
+    EXPECT_FALSE(FindGameFolders(home_.string(), {}, Generous()).cutShort);
+    GameSearchLimits none = Generous();
+    none.budget = std::chrono::steady_clock::duration::zero();
+    const GameSearchResult cut = FindGameFolders(home_.string(), {}, none);
+    EXPECT_TRUE(cut.cutShort);
+    EXPECT_TRUE(cut.folders.empty());
+}
+
+// `width` folders at each of `levels` levels below `top`.
+void Tree(const fs::path& top, int width, int levels)
+{
+    fs::create_directories(top);
+    if (levels == 0)
+        return;
+    for (int i = 0; i < width; ++i)
+        Tree(top / ("dossier " + std::to_string(i)), width, levels - 1);
+}
+
+// A ~/.wine of over 20,000 folders within four levels of drive_c, which
+// its walk cannot finish in its time, leaves the places after it theirs:
+// the game in ~/Games and the one in another prefix are found at the
+// program's own budget.
+TEST_F(GameSearchTest, AHugePrefixDoesNotHideTheOthers)
+{
+    Prefix(".wine");
+    Tree(home_ / ".wine/drive_c", 12, 4);
+    Game("Games/Toca2");
+    Prefix(".wine-toca2");
+    Game(".wine-toca2/drive_c/Program Files/Codemasters/Toca2");
+    GameSearchLimits program;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Found({}, program), (std::vector<std::string>{
+        ".wine-toca2/drive_c/Program Files/Codemasters/Toca2", "Games/Toca2"}));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, program.budget + std::chrono::milliseconds(200));
+}
+
+// A FUSE file system whose daemon has stopped: any look into it waits for
+// ever. The search gives what it found before within its time, says it was
+// cut short, and its thread, left waiting, ends once the mount answers.
+TEST_F(GameSearchTest, ADeadMountInAPrefixDoesNotHoldTheCallerPastItsTime)
+{
+    const std::string bindfs = ZANDREL_BINDFS;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a FUSE file system for the test needs root";
+    if (bindfs.empty()) {
+        if (ZANDREL_REQUIRE_TOOLS)
+            FAIL() << "bindfs is needed to mount a FUSE file system";
+        GTEST_SKIP() << "bindfs is needed to mount a FUSE file system";
+    }
+    Prefix("ailleurs/prefixe");
+    Game("ailleurs/prefixe/drive_c/Toca2");
+    Prefix(".wine");
+    Folder(".wine/drive_c/source");
+    Folder(".wine/drive_c/mnt");
+    Game("Games/Toca2");
+    const std::string mountPoint = At(".wine/drive_c/mnt");
+    const pid_t daemon = ::fork();
+    ASSERT_GE(daemon, 0);
+    if (daemon == 0) {
+        ::execl(bindfs.c_str(), bindfs.c_str(), "-f", At(".wine/drive_c/source").c_str(), mountPoint.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Mounted once the mount point's device is another.
+    struct stat folder{}, mounted{};
+    ::stat(At(".wine/drive_c").c_str(), &folder);
+    for (int i = 0; i < 200; ++i) {
+        if (::stat(mountPoint.c_str(), &mounted) == 0 && mounted.st_dev != folder.st_dev)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    if (mounted.st_dev == folder.st_dev) {
+        ::kill(daemon, SIGKILL);
+        ::waitpid(daemon, nullptr, 0);
+        GTEST_SKIP() << "this machine refuses to mount a FUSE file system";
+    }
+    ASSERT_EQ(::kill(daemon, SIGSTOP), 0);
+
+    GameSearchLimits program;
+    const auto start = std::chrono::steady_clock::now();
+    const GameSearchResult result = FindGameFolders(home_.string(), At("ailleurs/prefixe"), program);
+    const auto took = std::chrono::steady_clock::now() - start;
+
+    // Stopped, bindfs unmounts its file system; the detach is for a daemon
+    // that could not.
+    ::kill(daemon, SIGCONT);
+    ::kill(daemon, SIGTERM);
+    ::waitpid(daemon, nullptr, 0);
+    ::umount2(mountPoint.c_str(), MNT_DETACH);
+    EXPECT_LT(took, program.budget + std::chrono::milliseconds(200));
+    EXPECT_TRUE(result.cutShort);
+    EXPECT_EQ(result.folders, std::vector<std::string>{At("ailleurs/prefixe/drive_c/Toca2")});
 }
 
 TEST_F(GameSearchTest, GameFolderCatalogueAndPrefix)

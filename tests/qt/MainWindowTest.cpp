@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QAccessible>
 #include <QtTest>
 
 #include <memory>
@@ -391,28 +392,35 @@ private slots:
         QCOMPARE(program.main()->cboPackText(), std::string("Bravo"));
     }
 
-    // The open list is as wide as its widest name in the list's font, up to
-    // the room the screen leaves right of the field; the field keeps its
-    // size. The 70-character case saves a picture of the open list.
+    // The open list is as wide as its widest name in the list's font, on
+    // the screen: with too little room right of the field it moves left,
+    // and only a name wider than the screen is cut. The field keeps its
+    // size. The 70-character cases save a picture of the open list (the
+    // test runs at scale 1 and at QT_SCALE_FACTOR=2).
     void openListShowsWholeNames_data()
     {
         QTest::addColumn<QByteArray>("widest");
+        QTest::addColumn<bool>("atRightEdge");
         QTest::addColumn<bool>("whole");
-        QTest::newRow("a 70-character name") << QByteArray("Championnat britannique des voitures de tourisme 1998, \xE9" "curies priv\xE9" "es") << true;
-        QTest::newRow("a name wider than the screen") << QByteArray(400, 'W') << false;
+        const QByteArray seventy("Championnat britannique des voitures de tourisme 1998, \xE9" "curies priv\xE9" "es");
+        QTest::newRow("a 70-character name, window at the left") << seventy << false << true;
+        QTest::newRow("a 70-character name, window at the right") << seventy << true << true;
+        QTest::newRow("a name wider than the screen") << QByteArray(400, 'W') << true << false;
     }
 
     void openListShowsWholeNames()
     {
         QFETCH(QByteArray, widest);
+        QFETCH(bool, atRightEdge);
         QFETCH(bool, whole);
         test::ScratchFolder folder;
         folder.Write("Pack.dat", QByteArray("\"a.bfa\",\"Alpha\"\r\n\"w.bfa\",\"") + widest + "\"\r\n\"b.bfa\",\"Bravo\"\r\n");
         Program program(RootOnly());
         QVERIFY(program.Start());
-        // Near the screen's left edge, as a player may put it: room for the name.
+        // Against one edge of the screen or the other, as a player may put it.
         const QRect screen = program.main()->screen()->availableGeometry();
-        program.main()->move(screen.topLeft());
+        program.main()->move(atRightEdge ? QPoint(screen.right() + 1 - program.main()->frameGeometry().width(), screen.top())
+                                         : screen.topLeft());
         QComboBox* packs = program.cboPack();
         const QRect field = packs->geometry();
         packs->showPopup();
@@ -424,12 +432,15 @@ private slots:
         const int text = packs->view()->fontMetrics().horizontalAdvance(name);
         const QRect list = popup->geometry();
         const QRect viewport(packs->view()->viewport()->mapToGlobal(QPoint(0, 0)), packs->view()->viewport()->size());
-        QVERIFY2(list.right() <= screen.right(), qPrintable(QString("the list ends at %1, the screen at %2").arg(list.right()).arg(screen.right())));
+        const QString where = QString("the list spans %1 to %2, the screen %3 to %4")
+                                  .arg(list.left()).arg(list.right()).arg(screen.left()).arg(screen.right());
+        QVERIFY2(list.right() <= screen.right() && list.left() >= screen.left(), qPrintable(where));
         if (whole) {
-            QVERIFY2(viewport.width() >= text, qPrintable(QString("%1 px for a %2 px name").arg(viewport.width()).arg(text)));
+            QVERIFY2(viewport.width() >= text, qPrintable(QString("%1 px for a %2 px name; %3").arg(viewport.width()).arg(text).arg(where)));
             QVERIFY(viewport.width() <= text + 40);
         } else {
             QCOMPARE(list.right(), screen.right());
+            QCOMPARE(list.left(), screen.left());
         }
         QCOMPARE(packs->geometry(), field);
         QCOMPARE(field.size(), GeometryOf(*ui::frmZandrelLayout().Find("cboPack")).size());
@@ -442,9 +453,87 @@ private slots:
             painter.drawPixmap(program.main()->geometry().topLeft() - screen.topLeft(), program.main()->grab());
             painter.drawPixmap(list.topLeft() - screen.topLeft(), popup->grab());
             painter.end();
-            QVERIFY(shot.save(ZANDREL_SCREENSHOT_DIR "/pack-list-open.png"));
+            const QString scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? "-scale-" + qEnvironmentVariable("QT_SCALE_FACTOR") : QString();
+            QVERIFY(shot.save(QString(ZANDREL_SCREENSHOT_DIR "/pack-list-open%1%2.png").arg(atRightEdge ? "-right" : "", scale)));
         }
         packs->hidePopup();
+    }
+
+    // A chosen name of any length installs: a field's default limit
+    // (32,767 characters) no longer cuts it. The closed field shows the
+    // name's start, and its tooltip the whole name.
+    void longNamesInstall_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("32,767 characters") << 32767;
+        QTest::newRow("40,000 characters") << 40000;
+        QTest::newRow("70 characters") << 70;
+    }
+
+    void longNamesInstall()
+    {
+        QFETCH(int, length);
+        QByteArray name = "D\xE9" "but du nom ";
+        while (name.size() < length)
+            name += "et la suite ";
+        name.truncate(length - 3);
+        name += "FIN";
+        test::ScratchFolder folder;
+        folder.Write("Pack.dat", QByteArray("\"a.bfa\",\"Alpha\"\r\n\"l.bfa\",\"") + name + "\"\r\n");
+        folder.Write("Data/BFAS/l.bfa", "the long pack's cars");
+        folder.Write("Data/BFAS/MainCar7.bfa", "the game's cars");
+        Program program(RootOnly());
+        QVERIFY(program.Start());
+        QComboBox* packs = program.cboPack();
+        packs->setFocus();
+        QTest::keyClick(packs, Qt::Key_Down);
+        QTest::keyClick(packs, Qt::Key_Down);
+        const QString chosen = QString::fromLatin1(name);
+        QCOMPARE(packs->currentText().size(), length);
+        QCOMPARE(program.main()->cboPackText(), chosen.toStdString());
+        QCOMPARE(packs->lineEdit()->cursorPosition(), 0);
+        QCOMPARE(packs->toolTip(), chosen);
+        // What the closed field shows: the name's first letters, in view.
+        QVERIFY(packs->lineEdit()->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < packs->lineEdit()->width() / 2);
+        if (length == 70) {
+            QVERIFY(packs->lineEdit()->grab().save(ZANDREL_SCREENSHOT_DIR "/pack-field-long-name.png"));
+        }
+
+        QTest::mouseClick(program.button("cmdInstall"), Qt::LeftButton);
+        QTRY_COMPARE(program.boxes.boxes.size(), 1u);
+        QCOMPARE(program.boxes.boxes.front().text, "Pack " + chosen + " installé");
+        QCOMPARE(folder.Read("Data/BFAS/MainCar7.bfa"), QByteArray("the long pack's cars"));
+    }
+
+    // For a screen reader each list is named by its label, whatever it
+    // holds, before and after a choice; its value is the current entry.
+    void listsAreNamedByTheirLabels()
+    {
+        test::ScratchFolder folder;
+        folder.Write("Pack.dat", Catalogue({{"a.bfa", "Alpha"}, {"b.bfa", "Bravo"}}));
+        Program program({DriveInfo{"/", "/"}, DriveInfo{folder.Path().toStdString(), folder.Path().toStdString()}});
+        QVERIFY(program.Start());
+        const auto name = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+        const auto value = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Value); };
+        QCOMPARE(name(program.dlbDrive()), QStringLiteral("Disque d'installation :"));
+        QCOMPARE(name(program.cboPack()), QStringLiteral("Pack choisi :"));
+        // The working folder's drive, the scratch folder, is the current one.
+        QCOMPARE(value(program.dlbDrive()), folder.Path());
+        QCOMPARE(value(program.cboPack()), QString());
+
+        program.cboPack()->setFocus();
+        QTest::keyClick(program.cboPack(), Qt::Key_Down);
+        QTest::keyClick(program.cboPack(), Qt::Key_Down);
+        program.dlbDrive()->setCurrentIndex(0);
+
+        QCOMPARE(name(program.dlbDrive()), QStringLiteral("Disque d'installation :"));
+        QCOMPARE(name(program.cboPack()), QStringLiteral("Pack choisi :"));
+        QCOMPARE(value(program.dlbDrive()), QStringLiteral("/"));
+        QCOMPARE(value(program.cboPack()), QStringLiteral("Bravo"));
+        QAccessibleInterface* packs = QAccessible::queryAccessibleInterface(program.cboPack());
+        QCOMPARE(packs->role(), QAccessible::ComboBox);
+        QVERIFY(packs->childCount() >= 1);
+        QCOMPARE(packs->child(0)->object(), program.cboPack()->view());
     }
 
     // Enter presses "&Installer" unless a button has the focus, which Enter

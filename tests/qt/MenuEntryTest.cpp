@@ -3,7 +3,9 @@
 
 // The per-game menu entries against folders with awkward names: each entry
 // is valid for desktop-file-validate, and GLib's own launcher (gio launch)
-// starts the program in exactly that folder with exactly that argument.
+// starts the program with exactly that folder as argument, wherever the
+// launcher runs (no Path=: a folder gone would stop the launcher). Entry
+// files are written only as regular files of the program's own.
 #include "MissingTool.h"
 #include "app/qt/CommandLine.h"
 #include "app/qt/MenuEntry.h"
@@ -15,6 +17,9 @@
 #include <QtTest>
 
 #include <cstdlib>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zandrel::start;
 
@@ -136,8 +141,10 @@ private slots:
         QVERIFY2(launch.exitCode() == 0, launch.readAllStandardError().constData());
         QTRY_VERIFY_WITH_TIMEOUT(ReadAll(QFile::decodeName(record)).count('\0') == 2, 10000);
         const QList<QByteArray> seen = ReadAll(QFile::decodeName(record)).split('\0');
-        QCOMPARE(seen.value(0), folder);
+        QCOMPARE(seen.value(0), QFile::encodeName(root_));
         QCOMPARE(seen.value(1), folder);
+        QVERIFY(!ReadAll(entry).contains("\nPath="));
+        QCOMPARE(EntryFolder(entry.toStdString()), folder.toStdString());
         // Shown only while the program is there: once it is gone, GLib, as
         // the menus built on it, no longer takes the entry.
         QVERIFY(ReadAll(entry).contains("\nTryExec=" + QByteArray::fromStdString(EscapeString(program.toStdString())) + "\n"));
@@ -160,8 +167,10 @@ private slots:
         const QString base = QFileInfo(scratch.path()).canonicalFilePath();
         qputenv("XDG_DATA_HOME", QFile::encodeName(base + "/data"));
         const auto prefix = [&](const QString& p) {
-            QDir().mkpath(base + "/" + p + "/drive_c");
-            QFile(base + "/" + p + "/system.reg").open(QIODevice::WriteOnly);
+            QDir().mkpath(base + "/" + p + "/drive_c/windows");
+            QFile registry(base + "/" + p + "/system.reg");
+            registry.open(QIODevice::WriteOnly);
+            registry.write("WINE REGISTRY Version 2\n");
         };
         prefix(".wine");
         prefix(".wine-toca2");
@@ -192,6 +201,122 @@ private slots:
             QVERIFY2(validate.exitCode() == 0, validate.readAll().constData());
         }
         QCOMPARE(QDir(base + "/data/applications").entryList(QDir::Files).size(), 5);
+        qputenv("XDG_DATA_HOME", QFile::encodeName(root_ + "/data"));
+    }
+
+    // Something other than a regular file at the entry's name, or at a name
+    // the temporary could take: nothing is written through it, nothing
+    // waits on it, and the entry's own file is refused with a message.
+    void hostileNames_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("atEntry");
+        QTest::newRow("link at the entry") << "link" << true;
+        QTest::newRow("pipe at the entry") << "pipe" << true;
+        QTest::newRow("link at the old temporary") << "link" << false;
+        QTest::newRow("pipe at the old temporary") << "pipe" << false;
+    }
+
+    void hostileNames()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, atEntry);
+        QTemporaryDir scratch;
+        const QString base = QFileInfo(scratch.path()).canonicalFilePath();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(base + "/data"));
+        const std::string folder = (QFile::encodeName(base) + "/Toca2").toStdString();
+        QVERIFY(QDir().mkpath(base + "/data/applications"));
+        const QString entry = QString::fromStdString(MenuEntryPath(folder));
+        // The name a fixed temporary had, and another entry's, both there.
+        const QString hostile = atEntry ? entry : entry + ".new";
+        const QString target = base + "/cible";
+        QFile original(target);
+        QVERIFY(original.open(QIODevice::WriteOnly));
+        original.write("ne pas toucher");
+        original.close();
+        if (kind == "link")
+            QVERIFY(QFile::link(target, hostile));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(hostile).constData(), 0600), 0);
+        const QString other = base + "/data/applications/zandrel-0000000000000000.desktop";
+        QCOMPARE(::mkfifo(QFile::encodeName(other).constData(), 0600), 0);
+
+        QString message;
+        try {
+            AddToMenu(folder, "zandrel");
+        } catch (const StartError& e) {
+            message = QString::fromUtf8(e.what());
+        }
+
+        QCOMPARE(ReadAll(target), QByteArray("ne pas toucher"));
+        if (atEntry) {
+            QVERIFY2(message.contains("n'est pas un fichier ordinaire"), qPrintable(message));
+            QVERIFY(!RemoveFromMenu(folder));
+            QVERIFY(QFileInfo(hostile).isSymLink() || !QFileInfo(hostile).isFile());
+        } else {
+            QVERIFY2(message.isEmpty(), qPrintable(message));
+            QVERIFY(ReadAll(entry).startsWith("[Desktop Entry]\n"));
+            QCOMPARE(QFileInfo(entry).permissions() & 0x7777, QFileDevice::Permissions(0x6644));
+            QVERIFY(RemoveFromMenu(folder));
+        }
+        // Only what was there before, and nothing left aside.
+        const QStringList left = QDir(base + "/data/applications").entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QCOMPARE(left.size(), 2);
+        qputenv("XDG_DATA_HOME", QFile::encodeName(root_ + "/data"));
+    }
+
+    // Without HOME (or with an empty one) the entries go to the user's real
+    // home, not to "/.local/share/applications".
+    void homeUnset_data()
+    {
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("unset") << false;
+        QTest::newRow("empty") << true;
+    }
+
+    void homeUnset()
+    {
+        QFETCH(bool, empty);
+        const QByteArray home = qgetenv("HOME");
+        const QByteArray data = qgetenv("XDG_DATA_HOME");
+        qunsetenv("XDG_DATA_HOME");
+        if (empty)
+            qputenv("HOME", "");
+        else
+            qunsetenv("HOME");
+        const std::string folder = ApplicationsFolder();
+        qputenv("HOME", home);
+        qputenv("XDG_DATA_HOME", data);
+        const passwd* user = ::getpwuid(::getuid());
+        QVERIFY(user);
+        QCOMPARE(QString::fromStdString(folder), QString::fromUtf8(user->pw_dir) + "/.local/share/applications");
+    }
+
+    // A moved game's entry is written again in place, naming the new folder;
+    // from then on it is that folder's entry, and the first start finds it
+    // for a game of the same name chosen elsewhere.
+    void movedGame()
+    {
+        QTemporaryDir scratch;
+        const QString base = QFileInfo(scratch.path()).canonicalFilePath();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(base + "/data"));
+        const std::string old = (QFile::encodeName(base) + "/Jeux/Toca2").toStdString();
+        const std::string moved = (QFile::encodeName(base) + "/Ailleurs/Toca2").toStdString();
+        QVERIFY(QDir().mkpath(QString::fromStdString(old)));
+        const std::string entry = AddToMenu(old, "zandrel");
+        QVERIFY(QDir().mkpath(base + "/Ailleurs"));
+        QVERIFY(QDir().rename(QString::fromStdString(old), QString::fromStdString(moved)));
+
+        QCOMPARE(StaleEntryFor(moved), entry);
+        QCOMPARE(StaleEntryFor((QFile::encodeName(base) + "/Ailleurs/Autre").toStdString()), std::string());
+        QCOMPARE(WriteMenuEntry(MenuEntryPath(old), moved, "zandrel"), entry);
+
+        QCOMPARE(EntryFolder(entry), moved);
+        QCOMPARE(MenuEntryPath(moved), entry);
+        QCOMPARE(AddToMenu(moved, "zandrel"), entry);
+        QVERIFY(ReadAll(QString::fromStdString(entry)).contains("\nName=Zandrel (Toca2)\n"));
+        QCOMPARE(QDir(base + "/data/applications").entryList(QDir::Files | QDir::Hidden).size(), 1);
+        QCOMPARE(StaleEntryFor(moved), std::string());
         qputenv("XDG_DATA_HOME", QFile::encodeName(root_ + "/data"));
     }
 

@@ -491,6 +491,28 @@ void Installation()
         Check(ReadBytes(game.path + L"\\Data\\BFAS\\MainCar7.bfa") == c.mainCar, "MainCar7.bfa holds \"" + c.mainCar + "\"");
         Check(z.Running() && IsWindowVisible(main), "the program goes on");
     }
+
+    // A name longer than the field: the closed field shows its start.
+    Begin("a long name chosen");
+    GameFolder game = GameFolder::Make(L"long-name");
+    Zandrel z(game.path);
+    HWND main = z.WaitVisibleForm(Title(Main()));
+    if (!Check(main != nullptr, "main window shown"))
+        return;
+    HWND packs = MainControl(main, "cboPack");
+    Check(BringToFront(main), "main window in front");
+    PressKey(VK_TAB);
+    PressKey(VK_TAB);
+    Check(FocusIn(main, packs), "two tabs lead to the pack list");
+    for (std::size_t i = 0; i < CataloguePackNames().size(); ++i)
+        PressKey(VK_DOWN);
+    const std::wstring chosen = W(CataloguePackNames().back());
+    Check(WaitFor([&] { return TextOf(packs) == chosen; }, 2000), "the arrow keys step to \"" + U(chosen) + "\"");
+    // The combo box's edit field, its one child of that class.
+    HWND field = FindWindowExW(packs, nullptr, L"Edit", nullptr);
+    Check(field && WaitFor([&] { return SendMessageW(field, EM_GETFIRSTVISIBLELINE, 0, 0) == 0; }, 2000),
+        "the closed field shows the name's start (first character shown: " +
+            std::to_string(field ? SendMessageW(field, EM_GETFIRSTVISIBLELINE, 0, 0) : -1) + ")");
 }
 
 // 150,000 packs, past what 16-bit counts hold: every whole name can be read

@@ -4,6 +4,8 @@
 #include "ui/qt/FormWindow.h"
 
 #include "ui/qt/DirectoryListWidget.h"
+#include "ui/qt/FixedWindow.h"
+#include "ui/qt/LabelledList.h"
 #include "ui/qt/PackComboBox.h"
 #include "ui/qt/ProgramIcon.h"
 #include "ui/qt/QtFonts.h"
@@ -47,6 +49,7 @@ FormWindow::FormWindow(const ui::FormLayout& layout, QtForms& forms)
     setFont(FontFor(ui::kDialogFont));
     setFixedSize(ui::TwipsToPixels(layout.clientWidth), ui::TwipsToPixels(layout.clientHeight));
     setSizeGripEnabled(false);
+    KeepFixedSize(this);
     if (layout.busyPointer)
         setCursor(Qt::WaitCursor);
 
@@ -67,7 +70,10 @@ FormWindow::FormWindow(const ui::FormLayout& layout, QtForms& forms)
         QWidget* named = findChild<QWidget*>(Text(control.labelFor), Qt::FindDirectChildrenOnly);
         if (label && named) {
             label->setBuddy(named);
-            named->setAccessibleName(label->text());
+            if (auto* list = qobject_cast<QComboBox*>(named))
+                NameListByLabel(list, label->text());
+            else
+                named->setAccessibleName(label->text());
         }
     }
     std::sort(focusable.begin(), focusable.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

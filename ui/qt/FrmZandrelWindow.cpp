@@ -19,6 +19,7 @@
 #include <QSignalBlocker>
 
 #include <cstdint>
+#include <limits>
 #include <exception>
 
 namespace zandrel::qt {
@@ -70,7 +71,17 @@ FrmZandrelWindow::FrmZandrelWindow(QtForms& forms, std::vector<DriveInfo> drives
         edit->installEventFilter(this);
         edit->setContextMenuPolicy(Qt::NoContextMenu);
         edit->setAcceptDrops(false);
+        // A field keeps 32,767 characters by default and cuts the rest
+        // silently: a longer name would install nothing.
+        edit->setMaxLength(std::numeric_limits<int>::max());
     }
+    // The closed field shows a long name's start, as it reads, and its
+    // tooltip the whole name.
+    connect(packCombo_, &QComboBox::currentIndexChanged, this, [this] {
+        if (QLineEdit* edit = packCombo_->lineEdit())
+            edit->setCursorPosition(0);
+        packCombo_->setToolTip(packCombo_->currentText());
+    });
 
     ui::FrmZandrel& handlers = forms_.zandrelHandlers();
     connect(Control<QPushButton>("cmdInstall"), &QPushButton::clicked, this,

@@ -23,10 +23,17 @@ void PackComboBox::showPopup()
     const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
     const int wanted = widestText(list->fontMetrics()) + margins + (popup->width() - list->viewport()->width());
     QRect geometry = popup->geometry();
-    int room = wanted;
-    if (const QScreen* shown = popup->screen())
-        room = shown->availableGeometry().right() + 1 - geometry.left();
-    geometry.setWidth(std::max(std::min(wanted, room), width()));
+    geometry.setWidth(std::max(wanted, width()));
+    if (const QScreen* shown = popup->screen()) {
+        // Moved left to keep the names whole, as far as the screen's left
+        // edge; only then cut (the names elided).
+        const QRect screen = shown->availableGeometry();
+        geometry.setWidth(std::min(geometry.width(), screen.width()));
+        if (geometry.right() > screen.right())
+            geometry.moveRight(screen.right());
+        if (geometry.left() < screen.left())
+            geometry.moveLeft(screen.left());
+    }
     popup->setGeometry(geometry);
 }
 

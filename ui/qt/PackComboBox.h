@@ -11,8 +11,9 @@ namespace zandrel::qt {
 
 // The pack list's combo box, whose open list is as wide as its widest name
 // in the list's font, at least as wide as the field and no wider than the
-// room the screen's available area leaves right of the field. The field
-// keeps the layout's size.
+// screen's available area: where the room right of the field is too
+// narrow it moves left, and only a list wider than the screen is cut. The
+// field keeps the layout's size.
 class PackComboBox : public QComboBox {
     Q_OBJECT
 public:

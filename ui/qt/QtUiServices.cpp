@@ -5,6 +5,7 @@
 
 #include "platform/RuntimeError.h"
 #include "platform/Shell.h"
+#include "ui/qt/FixedWindow.h"
 #include "ui/qt/ProgramIcon.h"
 #include "ui/qt/QtForms.h"
 
@@ -110,6 +111,7 @@ void QtUiServices::MsgBox(std::string_view prompt, int style, std::optional<std:
                         ToQString(title.value_or(kApplicationTitle)), ToQString(prompt), QMessageBox::Ok, parent);
     box->setWindowModality(Qt::ApplicationModal);
     box->setWindowIcon(ProgramIcon());
+    KeepFixedSize(box);
     QAbstractButton* ok = box->button(QMessageBox::Ok);
     ok->setText(QStringLiteral("OK"));
     ok->setIcon(QIcon()); // plain, without the theme's picture

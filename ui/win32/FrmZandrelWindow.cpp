@@ -271,6 +271,10 @@ void FrmZandrelWindow::OnCommand(int, int code, HWND control)
         packs_.FitDropDown();
         return;
     }
+    if (control && control == packs_.Handle() && code == CBN_SELCHANGE) {
+        packs_.ShowChosen();
+        return;
+    }
     if (control && control == drive_ && code == CBN_SELCHANGE) {
         const LRESULT index = ::SendMessageW(drive_, CB_GETCURSEL, 0, 0);
         if (index < 0 || static_cast<std::size_t>(index) >= drives_.Drives().size())

@@ -68,6 +68,7 @@ private:
 
 HWND PackListControl::Create(HWND parent, int id, DWORD style, HINSTANCE instance)
 {
+    parent_ = parent;
     window_ = ::CreateWindowExW(0, WC_COMBOBOXW, L"", style | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0, 0, 0, 0,
         parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     if (!window_)
@@ -86,9 +87,46 @@ std::string PackListControl::Text() const
     return field_ ? Utf8(WindowText(field_)) : std::string();
 }
 
+void PackListControl::ShowChosen()
+{
+    if (!window_ || !field_)
+        return;
+    const LRESULT index = ::SendMessageW(window_, CB_GETCURSEL, 0, 0);
+    if (index < 0)
+        return;
+    const LRESULT length = ::SendMessageW(window_, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    std::wstring name(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
+    const LRESULT got = ::SendMessageW(window_, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(name.data()));
+    name.resize(static_cast<std::size_t>(std::max<LRESULT>(got, 0)));
+    // The combo box puts the name in the field after this notification
+    // (after a click in the list): the caret goes to its start afterwards.
+    ::PostMessageW(field_, EM_SETSEL, 0, 0);
+    ::PostMessageW(field_, EM_SCROLLCARET, 0, 0);
+
+    tip_ = std::move(name);
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof info;
+    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.hwnd = parent_;
+    info.uId = reinterpret_cast<UINT_PTR>(field_);
+    info.lpszText = tip_.data();
+    if (!tooltip_) {
+        tooltip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, info.hwnd, nullptr, nullptr, nullptr);
+        if (!tooltip_)
+            return;
+        // A long name wraps, within about half a screen.
+        ::SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, ::GetSystemMetrics(SM_CXSCREEN) / 2);
+        ::SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    } else {
+        ::SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+    }
+}
+
 void PackListControl::Forget() noexcept
 {
-    window_ = field_ = nullptr;
+    // The tooltip, owned by the window, went with it.
+    window_ = field_ = tooltip_ = nullptr;
 }
 
 void PackListControl::Add(const PackNames& names)

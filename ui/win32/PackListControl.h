@@ -47,6 +47,11 @@ public:
     // open its list (CBN_DROPDOWN) after the window may have moved.
     void FitDropDown();
 
+    // A pack has been chosen (CBN_SELCHANGE): the closed field shows the
+    // name's start, which the field would scroll out of sight for a long
+    // one, and its tooltip the whole name.
+    void ShowChosen();
+
     // The window has been destroyed with its controls.
     void Forget() noexcept;
 
@@ -60,6 +65,9 @@ private:
 
     HWND window_ = nullptr;
     HWND field_ = nullptr; // the combo box's edit field
+    HWND parent_ = nullptr;
+    HWND tooltip_ = nullptr; // the field's, with the whole chosen name
+    std::wstring tip_;
     int dpi_ = 96;
     // The names that may be the widest, measured again in each new font.
     std::vector<std::wstring> widest_;

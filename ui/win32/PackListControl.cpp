@@ -209,10 +209,19 @@ LRESULT CALLBACK PackListControl::FieldProc(HWND edit, UINT message, WPARAM wPar
         if (wParam == VK_INSERT && KeyDown(::GetKeyState(VK_SHIFT)) && !KeyDown(::GetKeyState(VK_CONTROL)))
             return 0;
         // The edit field closes an open list on the Enter or Esc character,
-        // which the key press handler drops: the combo box takes the key
-        // itself, Enter choosing the highlighted name as it does.
-        if ((wParam == VK_RETURN || wParam == VK_ESCAPE) && ::SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0))
+        // which the key press handler drops: the combo box takes the key.
+        if ((wParam == VK_RETURN || wParam == VK_ESCAPE) && ::SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0)) {
+            // Enter chooses the name the pointer highlights, as on Windows;
+            // Wine's combo box leaves the field as it was.
+            COMBOBOXINFO info{};
+            info.cbSize = sizeof info;
+            if (wParam == VK_RETURN && ::GetComboBoxInfo(combo, &info) && info.hwndList) {
+                const LRESULT highlighted = ::SendMessageW(info.hwndList, LB_GETCURSEL, 0, 0);
+                if (highlighted >= 0)
+                    ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(highlighted), 0);
+            }
             return ::SendMessageW(combo, WM_KEYDOWN, wParam, lParam);
+        }
         break;
     default:
         break;

@@ -187,6 +187,37 @@ Pixels CaptureWindow(HWND window)
     return pixels;
 }
 
+// Lines of text drawn here, one under the other from the top, as the
+// program should draw them.
+Pixels Drawn(int width, int height, const ui::FontSpec& spec, COLORREF background, COLORREF colour,
+    const std::vector<std::wstring>& lines)
+{
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    HFONT font = MakeFont(spec);
+    HGDIOBJ oldFont = SelectObject(memory, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(memory, &metrics);
+    RECT all{0, 0, width, height};
+    HBRUSH brush = CreateSolidBrush(background);
+    FillRect(memory, &all, brush);
+    DeleteObject(brush);
+    SetBkMode(memory, TRANSPARENT);
+    SetTextColor(memory, colour);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        TextOutW(memory, 0, static_cast<int>(i) * metrics.tmHeight, lines[i].c_str(), static_cast<int>(lines[i].size()));
+    Pixels pixels = Capture(memory, 0, 0, width, height);
+    SelectObject(memory, oldFont);
+    DeleteObject(font);
+    SelectObject(memory, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
 bool Dark(std::uint32_t rgb)
 {
     return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) < 3 * 128;
@@ -1369,27 +1400,7 @@ TEST_F(AtEveryDpi, DriveTextCentredInItsField)
     // The ink of the same text, drawn here at the top of a line of the font.
     const FontDc font(ui::kDialogFont);
     const int line = font.LineHeight();
-    Pixels alone{};
-    {
-        HDC screen = GetDC(nullptr);
-        HDC memory = CreateCompatibleDC(screen);
-        HBITMAP bitmap = CreateCompatibleBitmap(screen, font.Width(text) + 4, line);
-        HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-        HFONT f = MakeFont(ui::kDialogFont);
-        HGDIOBJ oldFont = SelectObject(memory, f);
-        RECT all{0, 0, font.Width(text) + 4, line};
-        FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        SetTextColor(memory, RGB(0, 0, 0));
-        SetBkMode(memory, TRANSPARENT);
-        TextOutW(memory, 0, 0, text.c_str(), static_cast<int>(text.size()));
-        alone = Capture(memory, 0, 0, all.right, line);
-        SelectObject(memory, oldFont);
-        DeleteObject(f);
-        SelectObject(memory, oldBitmap);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        ReleaseDC(nullptr, screen);
-    }
+    const Pixels alone = Drawn(font.Width(text) + 4, line, ui::kDialogFont, RGB(255, 255, 255), RGB(0, 0, 0), {text});
     const auto [inkTop, inkBottom] = InkRows(alone, 0, alone.width, 0, alone.height);
     ASSERT_GE(inkTop, 0);
 
@@ -1442,25 +1453,8 @@ TEST_F(AtEveryDpi, WrappedLabelsBreakAtBlanksOnly)
             // The lines drawn here, in the label's font and colours.
             const FontDc font(c.font);
             const auto lines = WrappedLines(font, W(c.text), shown.width);
-            HDC screen = GetDC(nullptr);
-            HDC memory = CreateCompatibleDC(screen);
-            HBITMAP bitmap = CreateCompatibleBitmap(screen, shown.width, shown.height);
-            HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-            HFONT f = MakeFont(c.font);
-            HGDIOBJ oldFont = SelectObject(memory, f);
-            RECT all{0, 0, shown.width, shown.height};
-            FillRect(memory, &all, GetSysColorBrush(COLOR_BTNFACE));
-            SetBkMode(memory, TRANSPARENT);
-            SetTextColor(memory, c.foreColour ? RGB(c.foreColour->red, c.foreColour->green, c.foreColour->blue) : GetSysColor(COLOR_BTNTEXT));
-            for (std::size_t i = 0; i < lines.size(); ++i)
-                TextOutW(memory, 0, static_cast<int>(i) * font.LineHeight(), lines[i].c_str(), static_cast<int>(lines[i].size()));
-            const Pixels expected = Capture(memory, 0, 0, shown.width, shown.height);
-            SelectObject(memory, oldFont);
-            DeleteObject(f);
-            SelectObject(memory, oldBitmap);
-            DeleteObject(bitmap);
-            DeleteDC(memory);
-            ReleaseDC(nullptr, screen);
+            const COLORREF colour = c.foreColour ? RGB(c.foreColour->red, c.foreColour->green, c.foreColour->blue) : GetSysColor(COLOR_BTNTEXT);
+            const Pixels expected = Drawn(shown.width, shown.height, c.font, GetSysColor(COLOR_BTNFACE), colour, lines);
 
             int firstWrongRow = -1;
             for (int y = 0; y < shown.height && firstWrongRow < 0; ++y) {

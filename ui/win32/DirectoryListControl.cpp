@@ -3,6 +3,7 @@
 
 #include "ui/win32/DirectoryListControl.h"
 
+#include "ui/win32/Fonts.h"
 #include "ui/win32/Win32Text.h"
 
 #include <commctrl.h>
@@ -56,13 +57,7 @@ HWND DirectoryListControl::Create(HWND parent, int id, DWORD style, HINSTANCE in
 
 int DirectoryListControl::ItemHeight(HWND window, HFONT font, int dpi)
 {
-    HDC dc = ::GetDC(window);
-    HGDIOBJ old = ::SelectObject(dc, font);
-    TEXTMETRICW metrics{};
-    ::GetTextMetricsW(dc, &metrics);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(window, dc);
-    return std::max<int>(MulDiv(16, dpi, 96), metrics.tmHeight) + MulDiv(1, dpi, 96);
+    return std::max<int>(MulDiv(16, dpi, 96), LineHeight(window, font)) + MulDiv(1, dpi, 96);
 }
 
 void DirectoryListControl::Place(const RECT& box, HFONT font, int dpi)

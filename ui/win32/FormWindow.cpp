@@ -7,6 +7,7 @@
 #include "ui/win32/ControlIds.h"
 #include "ui/win32/Fonts.h"
 #include "ui/win32/Win32Text.h"
+#include "ui/win32/WrappedLabel.h"
 
 #include <commctrl.h>
 
@@ -55,9 +56,9 @@ ATOM RegisterFormClass(HINSTANCE instance, WNDPROC procedure)
     return g_formClass;
 }
 
-bool IsPushButton(HWND window)
+COLORREF TextColour(const ControlLayout& c)
 {
-    return (::SendMessageW(window, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+    return c.foreColour ? RGB(c.foreColour->red, c.foreColour->green, c.foreColour->blue) : ::GetSysColor(COLOR_BTNTEXT);
 }
 
 } // namespace
@@ -73,33 +74,6 @@ int DpiOfWindow(HWND window)
     const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
     ::ReleaseDC(nullptr, screen);
     return dpi > 0 ? dpi : 96;
-}
-
-std::vector<std::wstring> LinesAtBlanks(HDC dc, const std::wstring& text, int width)
-{
-    auto fits = [&](const std::wstring& line) {
-        SIZE extent{};
-        ::GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &extent);
-        return extent.cx <= width;
-    };
-    std::vector<std::wstring> lines;
-    std::wstring line;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t blank = text.find(L' ', start);
-        const std::wstring word = text.substr(start, blank == std::wstring::npos ? std::wstring::npos : blank - start);
-        start = blank == std::wstring::npos ? text.size() : blank + 1;
-        const std::wstring longer = line.empty() ? word : line + L' ' + word;
-        if (line.empty() || fits(longer)) {
-            line = longer;
-        } else {
-            lines.push_back(line);
-            line = word;
-        }
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
 }
 
 FormWindow::FormWindow(HINSTANCE instance, UiServices& ui, const ui::FormLayout& layout, DWORD extraStyle)
@@ -419,26 +393,6 @@ void FormWindow::SetBusyPointer(bool busy)
     }
 }
 
-void FormWindow::DrawWrappedLabel(const DRAWITEMSTRUCT& item, const ControlLayout& label)
-{
-    HDC dc = item.hDC;
-    RECT r = item.rcItem;
-    ::FillRect(dc, &r, ::GetSysColorBrush(COLOR_BTNFACE));
-    HGDIOBJ old = ::SelectObject(dc, FontOf(label.font));
-    TEXTMETRICW metrics{};
-    ::GetTextMetricsW(dc, &metrics);
-    ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, label.foreColour ? RGB(label.foreColour->red, label.foreColour->green, label.foreColour->blue)
-                                        : ::GetSysColor(COLOR_BTNTEXT));
-    int top = r.top;
-    for (const std::wstring& line : LinesAtBlanks(dc, Wide(label.text), r.right - r.left)) {
-        RECT lineBox{r.left, top, r.right, top + metrics.tmHeight};
-        ::DrawTextW(dc, line.c_str(), static_cast<int>(line.size()), &lineBox, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
-        top += metrics.tmHeight;
-    }
-    ::SelectObject(dc, old);
-}
-
 LRESULT CALLBACK FormWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
@@ -472,19 +426,10 @@ LRESULT CALLBACK FormWindow::WindowProc(HWND window, UINT message, WPARAM wParam
 LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case DM_GETDEFID: {
-        // Enter presses the focused push button, as on Windows; Wine's dialog
-        // manager would press the default one.
-        HWND focus = ::GetFocus();
-        if (focus && ::IsChild(window_, focus) && IsPushButton(focus))
-            return MAKELRESULT(::GetDlgCtrlID(focus), DC_HASDEFID);
-        return default_ ? MAKELRESULT(::GetDlgCtrlID(default_), DC_HASDEFID) : 0;
-    }
     case WM_CTLCOLORSTATIC: {
         HDC dc = reinterpret_cast<HDC>(wParam);
         const ControlLayout* c = LayoutOf(reinterpret_cast<HWND>(lParam));
-        ::SetTextColor(dc, c && c->foreColour ? RGB(c->foreColour->red, c->foreColour->green, c->foreColour->blue)
-                                              : ::GetSysColor(COLOR_BTNTEXT));
+        ::SetTextColor(dc, c ? TextColour(*c) : ::GetSysColor(COLOR_BTNTEXT));
         ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
         return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
     }
@@ -492,7 +437,7 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         const ControlLayout* c = LayoutOf(item.hwndItem);
         if (item.CtlType == ODT_STATIC && c) {
-            DrawWrappedLabel(item, *c);
+            DrawWrappedLabel(item, FontOf(c->font), TextColour(*c), Wide(c->text));
             return TRUE;
         }
         break;

@@ -72,7 +72,6 @@ private:
     void SetIcons();
     SIZE FrameSize() const;
     const ui::ControlLayout* LayoutOf(HWND control) const;
-    void DrawWrappedLabel(const DRAWITEMSTRUCT& item, const ui::ControlLayout& label);
 
     HINSTANCE instance_;
     UiServices& ui_;
@@ -97,9 +96,5 @@ private:
 // The screen's DPI for a window, as the system gives it to a per-monitor
 // aware program.
 int DpiOfWindow(HWND window);
-
-// A wrapping label's lines, broken at blanks only (a folder path stays whole)
-// to fit width pixels in the font selected into dc.
-std::vector<std::wstring> LinesAtBlanks(HDC dc, const std::wstring& text, int width);
 
 } // namespace zandrel::win32

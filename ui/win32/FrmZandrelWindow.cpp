@@ -4,6 +4,7 @@
 #include "ui/win32/FrmZandrelWindow.h"
 
 #include "platform/Runtime.h"
+#include "ui/win32/Fonts.h"
 #include "ui/win32/Win32Text.h"
 #include "ui/Layout.h"
 
@@ -21,17 +22,6 @@ namespace {
 constexpr int kDropDownLines = 8;
 
 constexpr UINT kFormLoad = WM_APP + 2;
-
-int TextHeight(HWND window, HFONT font)
-{
-    HDC dc = ::GetDC(window);
-    HGDIOBJ old = ::SelectObject(dc, font);
-    TEXTMETRICW metrics{};
-    ::GetTextMetricsW(dc, &metrics);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(window, dc);
-    return metrics.tmHeight;
-}
 
 } // namespace
 
@@ -105,7 +95,7 @@ void FrmZandrelWindow::PlaceControl(const ControlLayout& c, HWND handle, const R
         break;
     case ControlKind::DriveList:
         // The window holds the open list below the field.
-        ::SendMessageW(handle, CB_SETITEMHEIGHT, 0, TextHeight(handle, FontOf(c.font)));
+        ::SendMessageW(handle, CB_SETITEMHEIGHT, 0, LineHeight(handle, FontOf(c.font)));
         ::SetWindowPos(handle, nullptr, box.left, box.top, box.right - box.left, height * (1 + kDropDownLines),
             SWP_NOZORDER | SWP_NOACTIVATE);
         FitComboHeight(handle, height);
@@ -185,7 +175,7 @@ LRESULT FrmZandrelWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
             return TRUE;
         }
         if (measure.CtlType == ODT_COMBOBOX) {
-            measure.itemHeight = static_cast<UINT>(TextHeight(Handle(), FontOf(ui::kDialogFont)));
+            measure.itemHeight = static_cast<UINT>(LineHeight(Handle(), FontOf(ui::kDialogFont)));
             return TRUE;
         }
         break;

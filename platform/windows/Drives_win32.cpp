@@ -12,29 +12,50 @@
 namespace zandrel {
 namespace {
 
+// A drive without a medium fails quietly instead of putting up the system's
+// "no disk" box: on this thread only, never in the process's mode, which the
+// game started later would inherit.
+void QuietErrorsOnThisThread()
+{
+    ::SetThreadErrorMode(::GetThreadErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, nullptr);
+}
+
 // One drive's label query. A network drive whose server has gone can take
-// a long time to answer, so each query runs on a thread of its own and the
-// list waits for them a short while only; a query that is still running
-// keeps its own share of this block alive.
+// long to answer: it runs on a thread of its own, which keeps its share of
+// the query alive past the list's short wait.
 struct LabelQuery {
     wchar_t root[4] = L"?:\\";
     wchar_t label[MAX_PATH + 1] = {};
     bool ok = false;
-    volatile LONG references = 2; // the list and the thread
-};
 
-void Release(LabelQuery* query)
-{
-    if (::InterlockedDecrement(&query->references) == 0)
-        delete query;
-}
+    void Run()
+    {
+        ok = ::GetVolumeInformationW(root, label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0) != 0;
+    }
+};
 
 DWORD WINAPI QueryLabel(void* parameter)
 {
-    auto* query = static_cast<LabelQuery*>(parameter);
-    query->ok = ::GetVolumeInformationW(query->root, query->label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0) != 0;
-    Release(query);
+    const std::unique_ptr<std::shared_ptr<LabelQuery>> query(static_cast<std::shared_ptr<LabelQuery>*>(parameter));
+    QuietErrorsOnThisThread();
+    (*query)->Run();
     return 0;
+}
+
+struct HandleCloser {
+    void operator()(HANDLE handle) const noexcept { ::CloseHandle(handle); }
+};
+using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+
+// The query on a thread of its own, or nullptr when none could be started.
+UniqueHandle StartQuery(const std::shared_ptr<LabelQuery>& query)
+{
+    auto share = std::make_unique<std::shared_ptr<LabelQuery>>(query);
+    UniqueHandle thread(
+        ::CreateThread(nullptr, 64 * 1024, QueryLabel, share.get(), STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+    if (thread)
+        share.release(); // the thread's now
+    return thread;
 }
 
 constexpr DWORD kLabelWaitMs = 1000;
@@ -58,54 +79,49 @@ std::string WorkingDirectory()
 
 std::vector<DriveInfo> ListDrives()
 {
-    // A drive without a medium must fail quietly, here and in every later
-    // directory read, instead of putting up the system's "no disk" box.
-    ::SetErrorMode(::GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    // Here and in every later directory read of this thread.
+    QuietErrorsOnThisThread();
 
     const DWORD mask = ::GetLogicalDrives();
-    std::vector<LabelQuery*> queries;
-    std::vector<HANDLE> threads;
+    struct Pending {
+        std::shared_ptr<LabelQuery> query;
+        UniqueHandle thread;
+    };
+    std::vector<Pending> pending;
     for (int i = 0; i < 26; ++i) {
         if (!(mask & (1u << i)))
             continue;
-        auto* query = new LabelQuery;
+        auto query = std::make_shared<LabelQuery>();
         query->root[0] = static_cast<wchar_t>(L'A' + i);
         // A drive without a medium answers at once; only a query that can
         // hang is worth a thread.
         const UINT type = ::GetDriveTypeW(query->root);
-        HANDLE thread = nullptr;
+        UniqueHandle thread;
         if (type == DRIVE_REMOTE || type == DRIVE_NO_ROOT_DIR || type == DRIVE_UNKNOWN)
-            thread = ::CreateThread(nullptr, 64 * 1024, QueryLabel, query, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+            thread = StartQuery(query);
         if (!thread)
-            QueryLabel(query); // on this thread
-        queries.push_back(query);
-        threads.push_back(thread);
+            query->Run();
+        pending.push_back({std::move(query), std::move(thread)});
     }
 
     const DWORD deadline = ::GetTickCount() + kLabelWaitMs;
     std::vector<DriveInfo> drives;
-    for (std::size_t i = 0; i < queries.size(); ++i) {
-        LabelQuery* query = queries[i];
+    for (const Pending& p : pending) {
         bool answered = true;
-        if (threads[i]) {
+        if (p.thread) {
             const DWORD now = ::GetTickCount();
             const DWORD left = static_cast<LONG>(deadline - now) > 0 ? deadline - now : 0;
-            answered = ::WaitForSingleObject(threads[i], left) == WAIT_OBJECT_0;
-            ::CloseHandle(threads[i]);
+            answered = ::WaitForSingleObject(p.thread.get(), left) == WAIT_OBJECT_0;
         }
-        const char letter = static_cast<char>('a' + (query->root[0] - L'A'));
+        const LabelQuery& query = *p.query;
         DriveInfo drive;
-        drive.text = std::string(1, letter) + ":";
-        if (answered && query->ok && query->label[0]) {
-            const std::wstring label(query->label);
+        drive.text = std::string(1, static_cast<char>('a' + (query.root[0] - L'A'))) + ":";
+        if (answered && query.ok && query.label[0]) {
+            const std::wstring label(query.label);
             drive.text += " [" + Utf16ToUtf8(std::u16string(label.begin(), label.end())) + "]";
         }
-        drive.root = std::string(1, static_cast<char>(query->root[0])) + ":\\";
+        drive.root = std::string(1, static_cast<char>(query.root[0])) + ":\\";
         drives.push_back(std::move(drive));
-        if (threads[i])
-            Release(query);
-        else
-            delete query;
     }
     return drives;
 }

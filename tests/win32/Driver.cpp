@@ -8,15 +8,9 @@
 
 #include <commctrl.h>
 
-#include <cstdio>
+#include <stdexcept>
 
 namespace zandrel::wintest {
-namespace {
-
-std::string g_case;
-int g_failures = 0;
-
-} // namespace
 
 std::wstring W(std::string_view utf8)
 {
@@ -28,25 +22,6 @@ std::string U(std::wstring_view wide)
 {
     return Utf16ToUtf8(std::u16string(wide.begin(), wide.end()));
 }
-
-void Begin(const std::string& name)
-{
-    g_case = name;
-    std::printf("---- %s\n", name.c_str());
-    std::fflush(stdout);
-}
-
-bool Check(bool ok, const std::string& what)
-{
-    if (!ok) {
-        ++g_failures;
-        std::printf("FAIL [%s] %s\n", g_case.c_str(), what.c_str());
-        std::fflush(stdout);
-    }
-    return ok;
-}
-
-int Failures() { return g_failures; }
 
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs)
 {
@@ -74,8 +49,7 @@ void WriteBytes(const std::wstring& path, std::string_view bytes)
 {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        Check(false, "cannot write " + U(path));
-        return;
+        throw std::runtime_error("cannot write " + U(path));
     }
     DWORD written = 0;
     WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
@@ -329,7 +303,7 @@ Zandrel::Zandrel(const std::wstring& folder)
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     if (!CreateProcessW(full.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup, &process_))
-        Check(false, "cannot start " + U(full));
+        throw std::runtime_error("cannot start " + U(full));
 }
 
 DWORD RunZandrel(const std::wstring& arguments, const std::wstring& folder, DWORD timeoutMs)
@@ -339,10 +313,8 @@ DWORD RunZandrel(const std::wstring& arguments, const std::wstring& folder, DWOR
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(full.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup, &process)) {
-        Check(false, "cannot start " + U(full));
-        return STILL_ACTIVE;
-    }
+    if (!CreateProcessW(full.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup, &process))
+        throw std::runtime_error("cannot start " + U(full));
     DWORD code = STILL_ACTIVE;
     if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0)
         GetExitCodeProcess(process.hProcess, &code);

@@ -3,9 +3,10 @@
 
 #pragma once
 
-// What the Windows program's checks share: starting Zandrel.exe in a
+// What the Windows program's tests share: starting Zandrel.exe in a
 // prepared game folder, finding its windows and controls from outside,
-// reading them through window messages, and typing at them.
+// reading them through window messages, and typing at them. What cannot be
+// prepared (a file, a process) raises std::runtime_error.
 
 #include "ui/Layout.h"
 
@@ -20,11 +21,6 @@ namespace zandrel::wintest {
 
 std::wstring W(std::string_view utf8);
 std::string U(std::wstring_view wide);
-
-// ---- results
-void Begin(const std::string& name);
-bool Check(bool ok, const std::string& what);
-int Failures();
 
 // ---- waiting
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 5000);
@@ -69,6 +65,7 @@ public:
     Zandrel& operator=(const Zandrel&) = delete;
 
     DWORD Id() const { return process_.dwProcessId; }
+    DWORD ThreadId() const { return process_.dwThreadId; }
     bool Running() const;
     // The exit code once it has ended, else STILL_ACTIVE.
     DWORD WaitExit(DWORD timeoutMs);

@@ -28,4 +28,15 @@ HFONT CreateLayoutFont(const ui::FontSpec& spec, int dpi)
         DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face.c_str());
 }
 
+int LineHeight(HWND window, HFONT font)
+{
+    HDC dc = ::GetDC(window);
+    HGDIOBJ old = ::SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(window, dc);
+    return metrics.tmHeight;
+}
+
 } // namespace zandrel::win32

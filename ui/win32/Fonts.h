@@ -14,4 +14,7 @@ namespace zandrel::win32 {
 // equivalent serves.
 HFONT CreateLayoutFont(const ui::FontSpec& spec, int dpi);
 
+// The height of a line of text in font, on window's screen.
+int LineHeight(HWND window, HFONT font);
+
 } // namespace zandrel::win32

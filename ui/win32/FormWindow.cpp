@@ -7,11 +7,14 @@
 #include "ui/win32/ControlIds.h"
 #include "ui/win32/Fonts.h"
 #include "ui/win32/Win32Text.h"
+#include "ui/win32/WrappedLabel.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <numeric>
+#include <stdexcept>
+#include <string>
 
 namespace zandrel::win32 {
 namespace {
@@ -19,8 +22,7 @@ namespace {
 using ui::ControlKind;
 using ui::ControlLayout;
 
-// Per-monitor DPI functions of Windows 10; older systems fall back to the
-// system DPI.
+// Windows 10's per-monitor DPI functions, looked up: Windows 7 has neither.
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
 
@@ -30,32 +32,19 @@ Fn User32Function(const char* name)
     return reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), name)));
 }
 
+// No dialog frame: it would hide the icon in the title bar.
 constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-// A fixed single border: no sizing frame, and no dialog frame, which would
-// hide the icon in the title bar.
-constexpr DWORD kFormExStyle = 0;
 
-bool IsPushButton(HWND window)
-{
-    wchar_t name[16] = {};
-    ::GetClassNameW(window, name, 16);
-    if (::lstrcmpiW(name, WC_BUTTONW) != 0)
-        return false;
-    const LONG_PTR type = ::GetWindowLongPtrW(window, GWL_STYLE) & BS_TYPEMASK;
-    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
-}
+ATOM g_formClass = 0;
 
 ATOM RegisterFormClass(HINSTANCE instance, WNDPROC procedure)
 {
-    static ATOM atom = 0;
-    if (atom)
-        return atom;
+    if (g_formClass)
+        return g_formClass;
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    // A dialog class of the program's own: its procedure leaves what it does
-    // not handle to the dialog manager's, with the manager's extra bytes.
     wc.lpfnWndProc = procedure;
-    wc.cbWndExtra = DLGWINDOWEXTRA;
+    wc.cbWndExtra = DLGWINDOWEXTRA; // what the dialog manager's procedure keeps
     wc.hInstance = instance;
     wc.hIcon = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
     wc.hIconSm = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
@@ -63,14 +52,13 @@ ATOM RegisterFormClass(HINSTANCE instance, WNDPROC procedure)
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kFormClass;
-    atom = ::RegisterClassExW(&wc);
-    return atom;
+    g_formClass = ::RegisterClassExW(&wc);
+    return g_formClass;
 }
 
-std::vector<FormWindow*>& AllForms()
+COLORREF TextColour(const ControlLayout& c)
 {
-    static std::vector<FormWindow*> forms;
-    return forms;
+    return c.foreColour ? RGB(c.foreColour->red, c.foreColour->green, c.foreColour->blue) : ::GetSysColor(COLOR_BTNTEXT);
 }
 
 } // namespace
@@ -88,34 +76,34 @@ int DpiOfWindow(HWND window)
     return dpi > 0 ? dpi : 96;
 }
 
-FormWindow::FormWindow(HINSTANCE instance, const ui::FormLayout& layout, DWORD extraStyle)
+FormWindow::FormWindow(HINSTANCE instance, UiServices& ui, const ui::FormLayout& layout, DWORD extraStyle)
     : instance_(instance)
+    , ui_(ui)
     , extraStyle_(extraStyle)
     , layout_(layout)
 {
-    AllForms().push_back(this);
 }
 
 FormWindow::~FormWindow()
 {
-    auto& forms = AllForms();
-    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
-    if (window_)
+    // A subclass that forgot Destroy(): the window goes without calling back
+    // into an object that is half gone.
+    if (window_) {
+        ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
         ::DestroyWindow(window_);
-    DestroyFonts();
+    }
+    for (const Font& font : fonts_)
+        ::DeleteObject(font.handle);
     if (bigIcon_)
         ::DestroyIcon(bigIcon_);
     if (smallIcon_)
         ::DestroyIcon(smallIcon_);
 }
 
-FormWindow* FormWindow::FromHandle(HWND window)
+void FormWindow::Destroy() noexcept
 {
-    for (FormWindow* form : AllForms()) {
-        if (form->window_ && form->window_ == window)
-            return form;
-    }
-    return nullptr;
+    if (window_)
+        ::DestroyWindow(window_);
 }
 
 bool FormWindow::PreTranslate(MSG& message)
@@ -123,25 +111,33 @@ bool FormWindow::PreTranslate(MSG& message)
     if (!message.hwnd)
         return false;
     HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
-    FormWindow* form = FromHandle(root);
-    return form && ::IsDialogMessageW(root, &message);
+    return root && g_formClass && ::GetClassLongPtrW(root, GCW_ATOM) == g_formClass && ::IsDialogMessageW(root, &message);
 }
 
 HWND FormWindow::Control(std::string_view name) const
 {
     for (std::size_t i = 0; i < layout_.controls.size(); ++i) {
-        if (layout_.controls[i].name == name)
+        if (layout_.controls[i].name == name && controls_[i])
             return controls_[i];
     }
-    return nullptr;
+    throw std::invalid_argument("no control " + std::string(name) + " in " + std::string(layout_.name));
 }
 
-const ControlLayout* FormWindow::LayoutOfId(int id) const
+const ControlLayout* FormWindow::LayoutOf(HWND control) const
 {
-    const int index = id - kFirstControlId;
-    if (index < 0 || index >= static_cast<int>(layout_.controls.size()))
+    const auto found = std::find(controls_.begin(), controls_.end(), control);
+    if (!control || found == controls_.end())
         return nullptr;
-    return &layout_.controls[static_cast<std::size_t>(index)];
+    return &layout_.controls[static_cast<std::size_t>(found - controls_.begin())];
+}
+
+bool FormWindow::Clicked(WPARAM wParam, LPARAM lParam, HWND button) const
+{
+    const int id = LOWORD(wParam);
+    const bool pressed = (HIWORD(wParam) == BN_CLICKED && reinterpret_cast<HWND>(lParam) == button)
+        || (id == IDOK && button == default_) || (id == IDCANCEL && button == cancel_);
+    // BM_CLICK reaches a disabled button too.
+    return pressed && button && ::IsWindowEnabled(button);
 }
 
 void FormWindow::Create()
@@ -149,82 +145,71 @@ void FormWindow::Create()
     if (!RegisterFormClass(instance_, &FormWindow::WindowProc))
         throw RuntimeError(errOutOfMemory);
     const std::wstring caption = Wide(layout_.caption);
-    // The window knows its form from its first message on (WM_NCCREATE).
-    if (!::CreateWindowExW(kFormExStyle, kFormClass, caption.c_str(), kFormStyle | extraStyle_, 0, 0, 100, 100, nullptr, nullptr,
-            instance_, this)
+    if (!::CreateWindowExW(0, kFormClass, caption.c_str(), kFormStyle | extraStyle_, 0, 0, 100, 100, nullptr, nullptr, instance_,
+            this)
         || !window_)
         throw RuntimeError(errOutOfMemory);
     dpi_ = DpiOfWindow(window_);
     busy_ = layout_.busyPointer;
-    CreateFonts();
 
-    // Created in tab order: the dialog manager tabs, and stacks overlapping
-    // controls, in creation order (the first one lies on top). A label that
-    // names a control comes just before it, where a screen reader looks for
-    // the control's name; labels take no focus, so the tab order stays.
-    std::vector<std::size_t> order;
+    // Created in tab order, which the dialog manager follows; a label that
+    // names a control comes just before it, where a screen reader looks.
     std::vector<std::size_t> byTab(layout_.controls.size());
     std::iota(byTab.begin(), byTab.end(), std::size_t{0});
     std::stable_sort(byTab.begin(), byTab.end(),
         [&](std::size_t a, std::size_t b) { return layout_.controls[a].tabIndex < layout_.controls[b].tabIndex; });
-    auto names = [&](std::size_t label, std::size_t control) {
-        return layout_.controls[label].kind == ControlKind::Label && layout_.controls[label].labelFor == layout_.controls[control].name;
-    };
+    std::vector<std::size_t> order;
     for (std::size_t index : byTab) {
         const ControlLayout& c = layout_.controls[index];
         if (c.kind == ControlKind::Label && !c.labelFor.empty() && layout_.Find(c.labelFor))
-            continue; // placed with its control
+            continue;
         for (std::size_t label = 0; label < layout_.controls.size(); ++label) {
-            if (names(label, index))
+            const ControlLayout& l = layout_.controls[label];
+            if (l.kind == ControlKind::Label && l.labelFor == c.name)
                 order.push_back(label);
         }
         order.push_back(index);
     }
 
     controls_.assign(layout_.controls.size(), nullptr);
+    HWND tooltip = nullptr;
     for (std::size_t index : order) {
         const ControlLayout& c = layout_.controls[index];
-        const int id = ControlId(index);
-        DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
-        if (!c.enabled)
-            style |= WS_DISABLED;
-        HWND handle = nullptr;
-        const std::wstring text = Wide(c.text);
-        switch (c.kind) {
-        case ControlKind::Timer:
+        if (c.kind == ControlKind::Timer)
             continue;
+        const int id = ControlId(index);
+        HMENU menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+        DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | (c.enabled ? 0 : WS_DISABLED);
+        const std::wstring text = Wide(c.text);
+        HWND handle = nullptr;
+        switch (c.kind) {
         case ControlKind::Label:
-            style |= SS_NOPREFIX | (c.wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP);
-            handle = ::CreateWindowExW(0, WC_STATICW, text.c_str(), style, 0, 0, 0, 0, window_,
-                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+            // A wrapping label draws its own lines: the static control breaks
+            // a folder path at its "\" (Wine, at 144 dpi and more).
+            style |= SS_NOPREFIX | (c.wordWrap ? SS_OWNERDRAW : SS_LEFTNOWORDWRAP);
+            handle = ::CreateWindowExW(0, WC_STATICW, text.c_str(), style, 0, 0, 0, 0, window_, menu, instance_, nullptr);
             break;
         case ControlKind::CommandButton:
             style |= WS_TABSTOP | (c.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-            handle = ::CreateWindowExW(0, WC_BUTTONW, text.c_str(), style, 0, 0, 0, 0, window_,
-                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+            handle = ::CreateWindowExW(0, WC_BUTTONW, text.c_str(), style, 0, 0, 0, 0, window_, menu, instance_, nullptr);
             if (c.isDefault)
-                defaultId_ = id;
+                default_ = handle;
             if (c.isCancel)
-                cancelId_ = id;
+                cancel_ = handle;
             break;
         default:
             handle = CreateSpecialControl(c, id, style);
             break;
         }
+        if (!handle)
+            throw RuntimeError(errOutOfMemory);
         controls_[index] = handle;
-        if (handle)
-            ::SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(c.font)), FALSE);
-    }
-    if (defaultId_)
-        ::SendMessageW(window_, DM_SETDEFID, static_cast<WPARAM>(defaultId_), 0);
+        ::SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(c.font)), FALSE);
 
-    // Tooltips, for the controls that have one.
-    for (std::size_t i = 0; i < layout_.controls.size(); ++i) {
-        const ControlLayout& c = layout_.controls[i];
-        if (c.toolTip.empty() || !controls_[i])
+        if (c.toolTip.empty())
             continue;
-        if (!tooltip_) {
-            tooltip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+        if (!tooltip) {
+            tooltip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
         }
         std::wstring tip = Wide(c.toolTip);
@@ -232,11 +217,12 @@ void FormWindow::Create()
         info.cbSize = sizeof info;
         info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
         info.hwnd = window_;
-        info.uId = reinterpret_cast<UINT_PTR>(controls_[i]);
+        info.uId = reinterpret_cast<UINT_PTR>(handle);
         info.lpszText = tip.data();
-        ::SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+        ::SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
     }
-
+    if (default_)
+        ::SendMessageW(window_, DM_SETDEFID, static_cast<WPARAM>(::GetDlgCtrlID(default_)), 0);
     SetIcons();
     LayoutControls();
 }
@@ -257,25 +243,12 @@ HFONT FormWindow::FontOf(const ui::FontSpec& spec)
     return handle;
 }
 
-void FormWindow::CreateFonts()
-{
-    for (const ControlLayout& c : layout_.controls)
-        FontOf(c.font);
-}
-
-void FormWindow::DestroyFonts()
-{
-    for (const Font& font : fonts_)
-        ::DeleteObject(font.handle);
-    fonts_.clear();
-}
-
 void FormWindow::SetIcons()
 {
-    HICON big = static_cast<HICON>(::LoadImageW(instance_, MAKEINTRESOURCEW(1), IMAGE_ICON, MulDiv(32, dpi_, 96),
-        MulDiv(32, dpi_, 96), 0));
-    HICON small = static_cast<HICON>(::LoadImageW(instance_, MAKEINTRESOURCEW(1), IMAGE_ICON, MulDiv(16, dpi_, 96),
-        MulDiv(16, dpi_, 96), 0));
+    HICON big = static_cast<HICON>(
+        ::LoadImageW(instance_, MAKEINTRESOURCEW(1), IMAGE_ICON, MulDiv(32, dpi_, 96), MulDiv(32, dpi_, 96), 0));
+    HICON small = static_cast<HICON>(
+        ::LoadImageW(instance_, MAKEINTRESOURCEW(1), IMAGE_ICON, MulDiv(16, dpi_, 96), MulDiv(16, dpi_, 96), 0));
     ::SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
     ::SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
     if (bigIcon_)
@@ -300,9 +273,8 @@ SIZE FormWindow::FrameSize() const
 RECT FormWindow::BoxOf(const ControlLayout& c, HWND handle)
 {
     RECT box{Pixels(c.left), Pixels(c.top), Pixels(c.left + c.width), Pixels(c.top + c.height)};
-    // A label sized to its one line is sized to it in the font actually
-    // used, so that no substitute font clips it.
-    if (c.kind == ControlKind::Label && c.autoSize && handle) {
+    // Sized in the font actually used, so that no substitute font clips it.
+    if (c.kind == ControlKind::Label && c.autoSize) {
         HDC dc = ::GetDC(handle);
         HGDIOBJ old = ::SelectObject(dc, FontOf(c.font));
         const std::wstring text = Wide(c.text);
@@ -317,8 +289,7 @@ RECT FormWindow::BoxOf(const ControlLayout& c, HWND handle)
 
 void FormWindow::PlaceControl(const ControlLayout&, HWND handle, const RECT& box)
 {
-    ::SetWindowPos(handle, nullptr, box.left, box.top, box.right - box.left, box.bottom - box.top,
-        SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(handle, nullptr, box.left, box.top, box.right - box.left, box.bottom - box.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormWindow::LayoutControls()
@@ -333,9 +304,8 @@ void FormWindow::LayoutControls()
 
 void FormWindow::FitComboHeight(HWND combo, int height)
 {
-    // The closed height follows from the selection field's. What a set value
-    // gives differs between systems (Wine adds 2 to it), so the value is
-    // corrected by what each try measured.
+    // What a set field height gives differs between systems (Wine adds 2):
+    // each try corrects by what the last one measured.
     auto closedHeight = [combo] {
         RECT r;
         ::GetWindowRect(combo, &r);
@@ -359,8 +329,7 @@ void FormWindow::ApplyDpi(int dpi)
     if (dpi == dpi_)
         return;
     dpi_ = dpi;
-    // The controls take the new fonts before the old ones go: a control
-    // must never hold a font that has been deleted.
+    // The controls take the new fonts before the old ones are deleted.
     std::vector<Font> old;
     old.swap(fonts_);
     for (std::size_t i = 0; i < layout_.controls.size(); ++i) {
@@ -380,23 +349,19 @@ void FormWindow::ShowForm()
         return;
     if (!shownOnce_) {
         shownOnce_ = true;
-        HMONITOR monitor = ::MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY);
         MONITORINFO info{};
         info.cbSize = sizeof info;
-        ::GetMonitorInfoW(monitor, &info);
+        ::GetMonitorInfoW(::MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &info);
         RECT r;
         ::GetWindowRect(window_, &r);
-        const int width = r.right - r.left, height = r.bottom - r.top;
-        const int x = info.rcMonitor.left + (info.rcMonitor.right - info.rcMonitor.left - width) / 2;
-        const int y = info.rcMonitor.top + (info.rcMonitor.bottom - info.rcMonitor.top - height) / 2;
+        const int x = info.rcMonitor.left + (info.rcMonitor.right - info.rcMonitor.left - (r.right - r.left)) / 2;
+        const int y = info.rcMonitor.top + (info.rcMonitor.bottom - info.rcMonitor.top - (r.bottom - r.top)) / 2;
         ::SetWindowPos(window_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     const bool wasVisible = ::IsWindowVisible(window_);
     ::ShowWindow(window_, SW_SHOW);
     ::SetForegroundWindow(window_);
     if (!wasVisible) {
-        // The first control in tab order that can take the focus gets it,
-        // as a dialog does.
         HWND first = ::GetNextDlgTabItem(window_, nullptr, FALSE);
         if (first && ::IsWindowEnabled(first))
             ::SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
@@ -428,13 +393,6 @@ void FormWindow::SetBusyPointer(bool busy)
     }
 }
 
-void FormWindow::OnCommand(int, int, HWND) {}
-
-bool FormWindow::OnMessage(UINT, WPARAM, LPARAM, LRESULT&)
-{
-    return false;
-}
-
 LRESULT CALLBACK FormWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
@@ -442,101 +400,64 @@ LRESULT CALLBACK FormWindow::WindowProc(HWND window, UINT message, WPARAM wParam
         created->window_ = window;
         ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
     }
-    // Before WM_NCCREATE (WM_GETMINMAXINFO) the window has no form yet.
     auto* form = reinterpret_cast<FormWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!form || form->window_ != window)
+    if (!form) // before WM_NCCREATE (WM_GETMINMAXINFO), or untied
         return ::DefDlgProcW(window, message, wParam, lParam);
-    // Nothing thrown may cross into the system's code that called here. The
-    // handlers trap and show their own errors (ui::Dispatch); what comes
-    // here is a failure of the window's own work, memory running out, for
-    // which the dialog manager's default is the safest answer.
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        form->window_ = nullptr;
+        std::fill(form->controls_.begin(), form->controls_.end(), nullptr);
+        form->default_ = form->cancel_ = nullptr;
+        return ::DefDlgProcW(window, message, wParam, lParam);
+    }
+    // The one trap of the program's events: nothing thrown may cross into
+    // the system's code that called here.
     try {
-        return form->Handle(message, wParam, lParam);
+        return form->HandleMessage(message, wParam, lParam);
     } catch (...) {
-        return ::DefDlgProcW(window, message, wParam, lParam);
+        try {
+            form->ui_.MsgBox(CurrentError().Text(), vbCritical);
+        } catch (...) {
+        }
+        return 0;
     }
 }
 
-LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    LRESULT result = 0;
-    if (OnMessage(message, wParam, lParam, result))
-        return result;
-
     switch (message) {
-    case WM_CLOSE:
-        OnClose();
-        return 0;
-
-    case WM_COMMAND: {
-        const int id = LOWORD(wParam);
-        const int code = HIWORD(wParam);
-        HWND control = reinterpret_cast<HWND>(lParam);
-        // Enter with no default button, Esc: the dialog manager's ids.
-        if (id == IDCANCEL || id == IDOK) {
-            const int target = id == IDCANCEL ? cancelId_ : defaultId_;
-            if (!target)
-                return 0;
-            control = ::GetDlgItem(window_, target);
-            if (!control || !::IsWindowEnabled(control))
-                return 0;
-            if (const ControlLayout* c = LayoutOfId(target))
-                OnClick(*c);
-            return 0;
-        }
-        const ControlLayout* c = LayoutOfId(id);
-        if (c && c->kind == ControlKind::CommandButton) {
-            if (code == BN_CLICKED && control && ::IsWindowEnabled(control))
-                OnClick(*c);
-            return 0;
-        }
-        OnCommand(id, code, control);
-        return 0;
-    }
-
-    case DM_GETDEFID: {
-        // Enter presses the button that has the focus, else the default one.
-        HWND focus = ::GetFocus();
-        if (focus && ::IsChild(window_, focus) && IsPushButton(focus))
-            return MAKELRESULT(::GetDlgCtrlID(focus), DC_HASDEFID);
-        return defaultId_ ? MAKELRESULT(defaultId_, DC_HASDEFID) : 0;
-    }
-
     case WM_CTLCOLORSTATIC: {
         HDC dc = reinterpret_cast<HDC>(wParam);
-        const ControlLayout* c = LayoutOfId(::GetDlgCtrlID(reinterpret_cast<HWND>(lParam)));
-        ::SetTextColor(dc, c && c->foreColour ? RGB(c->foreColour->red, c->foreColour->green, c->foreColour->blue)
-                                              : ::GetSysColor(COLOR_BTNTEXT));
+        const ControlLayout* c = LayoutOf(reinterpret_cast<HWND>(lParam));
+        ::SetTextColor(dc, c ? TextColour(*c) : ::GetSysColor(COLOR_BTNTEXT));
         ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
         return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
     }
-
+    case WM_DRAWITEM: {
+        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        const ControlLayout* c = LayoutOf(item.hwndItem);
+        if (item.CtlType == ODT_STATIC && c) {
+            DrawWrappedLabel(item, FontOf(c->font), TextColour(*c), Wide(c->text));
+            return TRUE;
+        }
+        break;
+    }
     case WM_SETCURSOR:
         if (busy_ && LOWORD(lParam) != HTCAPTION && LOWORD(lParam) != HTCLOSE && LOWORD(lParam) != HTSYSMENU) {
             ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
             return TRUE;
         }
         break;
-
     case WM_DPICHANGED: {
         ApplyDpi(HIWORD(wParam));
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
         ::SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
-
     case WM_SETICON:
     case WM_GETICON:
+        // The dialog manager's procedure keeps no icons.
         return ::DefWindowProcW(window_, message, wParam, lParam);
-
-    case WM_NCDESTROY: {
-        const LRESULT r = ::DefDlgProcW(window_, message, wParam, lParam);
-        ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-        window_ = nullptr;
-        tooltip_ = nullptr;
-        std::fill(controls_.begin(), controls_.end(), nullptr);
-        return r;
-    }
     default:
         break;
     }

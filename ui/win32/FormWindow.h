@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "platform/UiServices.h"
 #include "ui/Layout.h"
 
 #include <windows.h>
@@ -12,84 +13,71 @@
 
 namespace zandrel::win32 {
 
-// A top-level window built from a layout in twips: its controls at their
-// places for the window's DPI, its fonts, colours, icon, tooltips, default
-// and cancel buttons. Keyboard navigation is the system dialog manager's:
-// the window class is a dialog class, the controls are created in tab order,
-// and the event loop passes every message through IsDialogMessageW.
-// What the controls mean is left to the subclasses, which forward each
-// event to the window's handlers.
+// A top-level window built from a layout: its controls, fonts, icons and
+// tooltips at the window's DPI. The window holds the object from
+// WM_NCCREATE to WM_NCDESTROY; each subclass destroys the window in its own
+// destructor, while its members are whole.
 class FormWindow {
 public:
-    // extraStyle: title-bar boxes beyond the close box (WS_MINIMIZEBOX).
-    FormWindow(HINSTANCE instance, const ui::FormLayout& layout, DWORD extraStyle = 0);
-    virtual ~FormWindow();
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;
 
-    // Creates the window and its controls, hidden. Raises errOutOfMemory
-    // when the system cannot make the window, as when its window resources
-    // have run out.
-    void Create();
     HWND Handle() const noexcept { return window_; }
-    const ui::FormLayout& Layout() const noexcept { return layout_; }
-
-    // The control with that name in the layout, or nullptr.
-    HWND Control(std::string_view name) const;
     int Dpi() const noexcept { return dpi_; }
     int Pixels(int twips) const noexcept { return ui::TwipsToPixels(twips, dpi_); }
 
-    // Shows the window, centred on the screen the first time, and activates it.
     void ShowForm();
     void HideForm();
     void EnableForm(bool enabled);
 
-    // The form a window belongs to, or nullptr.
-    static FormWindow* FromHandle(HWND window);
-    // Keyboard navigation for a message aimed at one of the forms.
+    // The dialog manager's keys (Tab, Enter, Esc, access keys) for a message
+    // aimed at one of the program's windows.
     static bool PreTranslate(MSG& message);
 
 protected:
-    // The controls the base class knows nothing of (lists, combo boxes):
-    // the subclass creates them and positions them in PlaceControl.
-    virtual HWND CreateSpecialControl(const ui::ControlLayout& control, int id, DWORD style);
-    // Places a control after a DPI change; the default puts it at its box.
-    virtual void PlaceControl(const ui::ControlLayout& control, HWND handle, const RECT& box);
+    // extraStyle: title-bar boxes beyond the close box (WS_MINIMIZEBOX).
+    FormWindow(HINSTANCE instance, UiServices& ui, const ui::FormLayout& layout, DWORD extraStyle = 0);
+    ~FormWindow();
 
-    virtual void OnCommand(int id, int code, HWND control);
-    virtual void OnClose() = 0;
-    // Any other message; return true when it has been handled.
-    virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // Creates the window and its controls, hidden. Raises errOutOfMemory
+    // when the system cannot make one of them.
+    void Create();
+    void Destroy() noexcept;
 
-    // A button's click, from the mouse, Space, Enter, Esc or its access key;
-    // clicks on a disabled button have already been filtered out.
-    virtual void OnClick(const ui::ControlLayout& button) = 0;
-
-    HFONT FontOf(const ui::FontSpec& spec);
+    // The control of that name in the layout; raises an error if there is
+    // none, so that a window never starts with a control missing.
+    HWND Control(std::string_view name) const;
+    const ui::FormLayout& Layout() const noexcept { return layout_; }
     HINSTANCE Instance() const noexcept { return instance_; }
+    HFONT FontOf(const ui::FontSpec& spec);
     void SetBusyPointer(bool busy);
 
-    // Sets the closed height of a combo box to its box by adjusting its
-    // selection field's height.
+    // True for a click on button: its own, or Enter or Esc when it is the
+    // default or the cancel button; never while it is disabled.
+    bool Clicked(WPARAM wParam, LPARAM lParam, HWND button) const;
+
+    // The subclass's switch; what it leaves comes to FormWindow::HandleMessage.
+    virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // The lists and combo boxes, which only the subclass knows.
+    virtual HWND CreateSpecialControl(const ui::ControlLayout& control, int id, DWORD style);
+    virtual void PlaceControl(const ui::ControlLayout& control, HWND handle, const RECT& box);
+
     static void FitComboHeight(HWND combo, int height);
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void ApplyDpi(int dpi);
-    void CreateFonts();
-    void DestroyFonts();
     void LayoutControls();
     RECT BoxOf(const ui::ControlLayout& control, HWND handle);
     void SetIcons();
     SIZE FrameSize() const;
-    const ui::ControlLayout* LayoutOfId(int id) const;
+    const ui::ControlLayout* LayoutOf(HWND control) const;
 
     HINSTANCE instance_;
+    UiServices& ui_;
     DWORD extraStyle_;
     const ui::FormLayout& layout_;
     HWND window_ = nullptr;
-    HWND tooltip_ = nullptr;
     std::vector<HWND> controls_; // by layout index; nullptr for a timer
     struct Font {
         ui::FontSpec spec;
@@ -101,8 +89,8 @@ private:
     int dpi_ = 96;
     bool shownOnce_ = false;
     bool busy_ = false;
-    int defaultId_ = 0;
-    int cancelId_ = 0;
+    HWND default_ = nullptr;
+    HWND cancel_ = nullptr;
 };
 
 // The screen's DPI for a window, as the system gives it to a per-monitor

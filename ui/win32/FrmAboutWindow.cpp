@@ -3,8 +3,7 @@
 
 #include "ui/win32/FrmAboutWindow.h"
 
-#include "ui/win32/Program.h"
-#include "ui/EventTable.h"
+#include "platform/RuntimeError.h"
 #include "ui/Layout.h"
 
 namespace zandrel::win32 {
@@ -14,24 +13,30 @@ constexpr UINT_PTR kTimer1 = 1;
 
 } // namespace
 
-FrmAboutWindow::FrmAboutWindow(HINSTANCE instance, Program& program)
-    : FormWindow(instance, ui::frmAboutLayout())
-    , program_(program)
+FrmAboutWindow::FrmAboutWindow(HINSTANCE instance, UiServices& ui, ui::FrmAbout& handlers)
+    : FormWindow(instance, ui, ui::frmAboutLayout())
+    , handlers_(handlers)
 {
+}
+
+FrmAboutWindow::~FrmAboutWindow()
+{
+    Destroy();
 }
 
 void FrmAboutWindow::Build()
 {
     Create();
-    // The timer runs from the window's creation.
-    if (const ui::ControlLayout* timer = Layout().Find("Timer1"))
-        ::SetTimer(Handle(), kTimer1, static_cast<UINT>(timer->interval), nullptr);
+    ok_ = Control("cmdOK");
+    const ui::ControlLayout* timer = Layout().Find("Timer1");
+    if (!timer || !::SetTimer(Handle(), kTimer1, static_cast<UINT>(timer->interval), nullptr))
+        throw RuntimeError(errOutOfMemory);
 }
 
 void FrmAboutWindow::SetOkEnabled(bool enabled)
 {
-    if (HWND ok = Control("cmdOK"))
-        ::EnableWindow(ok, enabled ? TRUE : FALSE);
+    if (ok_)
+        ::EnableWindow(ok_, enabled ? TRUE : FALSE);
 }
 
 void FrmAboutWindow::StopTimer()
@@ -40,27 +45,24 @@ void FrmAboutWindow::StopTimer()
         ::KillTimer(Handle(), kTimer1);
 }
 
-void FrmAboutWindow::OnClose()
+LRESULT FrmAboutWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // The program never runs on without a visible window.
-    program_.Dispatch([&] { program_.frmAboutHandlers.cmdOK_Click(); });
-}
-
-void FrmAboutWindow::OnClick(const ui::ControlLayout& button)
-{
-    if (const auto handler = ui::HandlerOf(ui::kFrmAboutEvents, button.name, ui::Event::Click))
-        program_.Dispatch([&] { (program_.frmAboutHandlers.*handler)(); });
-}
-
-bool FrmAboutWindow::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result)
-{
-    if (message == WM_TIMER && wParam == kTimer1) {
-        if (const auto handler = ui::HandlerOf(ui::kFrmAboutEvents, "Timer1", ui::Event::Timer))
-            program_.Dispatch([&] { (program_.frmAboutHandlers.*handler)(); });
-        result = 0;
-        return true;
+    switch (message) {
+    case WM_COMMAND:
+        if (Clicked(wParam, lParam, ok_))
+            handlers_.cmdOK_Click();
+        return 0;
+    case WM_TIMER:
+        if (wParam == kTimer1)
+            handlers_.Timer1_Timer();
+        return 0;
+    case WM_CLOSE:
+        // The program never runs on without a visible window.
+        handlers_.cmdOK_Click();
+        return 0;
+    default:
+        return FormWindow::HandleMessage(message, wParam, lParam);
     }
-    return false;
 }
 
 } // namespace zandrel::win32

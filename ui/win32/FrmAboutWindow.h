@@ -5,16 +5,16 @@
 
 #include "ui/win32/FormWindow.h"
 #include "ui/FormViews.h"
+#include "ui/FrmAbout.h"
 
 namespace zandrel::win32 {
-
-class Program;
 
 // The exit window: its wait, shown by the busy pointer and a disabled
 // "Quitter", then the button that ends the program.
 class FrmAboutWindow final : public FormWindow, public ui::AboutFormView {
 public:
-    FrmAboutWindow(HINSTANCE instance, Program& program);
+    FrmAboutWindow(HINSTANCE instance, UiServices& ui, ui::FrmAbout& handlers);
+    ~FrmAboutWindow();
 
     // Creates the window and starts its timer.
     void Build();
@@ -26,13 +26,11 @@ public:
     void StopTimer() override;
     void SetBusyPointer(bool busy) override { FormWindow::SetBusyPointer(busy); }
 
-protected:
-    void OnClose() override;
-    void OnClick(const ui::ControlLayout& button) override;
-    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-
 private:
-    Program& program_;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    ui::FrmAbout& handlers_;
+    HWND ok_ = nullptr;
 };
 
 } // namespace zandrel::win32

@@ -3,28 +3,41 @@
 
 #include "ui/win32/FrmHelpWindow.h"
 
-#include "ui/win32/Program.h"
-#include "ui/EventTable.h"
 #include "ui/Layout.h"
 
 namespace zandrel::win32 {
 
-FrmHelpWindow::FrmHelpWindow(HINSTANCE instance, Program& program)
-    : FormWindow(instance, ui::frmHelpLayout())
-    , program_(program)
+FrmHelpWindow::FrmHelpWindow(HINSTANCE instance, UiServices& ui, ui::FrmHelp& handlers)
+    : FormWindow(instance, ui, ui::frmHelpLayout())
+    , handlers_(handlers)
 {
 }
 
-void FrmHelpWindow::OnClose()
+FrmHelpWindow::~FrmHelpWindow()
 {
-    // Closing it from the title bar must never leave the main window locked.
-    program_.Dispatch([&] { program_.frmHelpHandlers.cmdOK_Click(); });
+    Destroy();
 }
 
-void FrmHelpWindow::OnClick(const ui::ControlLayout& button)
+void FrmHelpWindow::Build()
 {
-    if (const auto handler = ui::HandlerOf(ui::kFrmHelpEvents, button.name, ui::Event::Click))
-        program_.Dispatch([&] { (program_.frmHelpHandlers.*handler)(); });
+    Create();
+    ok_ = Control("cmdOK");
+}
+
+LRESULT FrmHelpWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        if (Clicked(wParam, lParam, ok_))
+            handlers_.cmdOK_Click();
+        return 0;
+    case WM_CLOSE:
+        // Closed from the title bar, it never leaves the main window locked.
+        handlers_.cmdOK_Click();
+        return 0;
+    default:
+        return FormWindow::HandleMessage(message, wParam, lParam);
+    }
 }
 
 } // namespace zandrel::win32

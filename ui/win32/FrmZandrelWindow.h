@@ -6,26 +6,28 @@
 #include "core/PackList.h"
 #include "platform/DirectoryList.h"
 #include "platform/DriveList.h"
+#include "ui/win32/DirectoryListControl.h"
 #include "ui/win32/FormWindow.h"
 #include "ui/win32/PackListControl.h"
 #include "ui/FormViews.h"
+#include "ui/FrmZandrel.h"
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace zandrel::win32 {
 
-class Program;
-
 // The main window: the drive list, the directory list, the pack list and
-// the four buttons, each event forwarded to FrmZandrel.
+// the four buttons, each event handed to FrmZandrel.
 class FrmZandrelWindow final : public FormWindow, public ui::MainFormView, public PackList {
 public:
-    FrmZandrelWindow(HINSTANCE instance, Program& program);
+    FrmZandrelWindow(HINSTANCE instance, UiServices& ui, ui::FrmZandrel& handlers);
+    ~FrmZandrelWindow();
 
     // Creates the window with its lists showing the working directory.
     void Build();
+    // Raises the load event through the window's procedure.
+    void Load();
 
     // MainFormView
     void Show() override { ShowForm(); }
@@ -40,27 +42,22 @@ public:
     void AddItem(std::string_view text) override;
     void AddItems(PackNames names) override;
 
-protected:
+private:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     HWND CreateSpecialControl(const ui::ControlLayout& control, int id, DWORD style) override;
     void PlaceControl(const ui::ControlLayout& control, HWND handle, const RECT& box) override;
-    void OnCommand(int id, int code, HWND control) override;
-    void OnClose() override;
-    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-    void OnClick(const ui::ControlLayout& button) override;
+    void OnCommand(WPARAM wParam, LPARAM lParam);
+    void OnClose();
+    void ShowDrive();
+    void DrawDrive(const DRAWITEMSTRUCT& item);
 
-private:
-    void ShowDrives();
-    void ShowDirectories();
-    void DrawDirectoryItem(const DRAWITEMSTRUCT& item);
-    int DirectoryItemHeight();
-
-    Program& program_;
+    ui::FrmZandrel& handlers_;
     DriveList drives_;
     DirectoryList directories_;
     HWND drive_ = nullptr;
-    HWND directory_ = nullptr;
+    DirectoryListControl directory_{directories_};
     PackListControl packs_;
-    std::vector<std::string> shownDirectories_;
+    HWND install_ = nullptr, launch_ = nullptr, help_ = nullptr, quit_ = nullptr;
 };
 
 } // namespace zandrel::win32

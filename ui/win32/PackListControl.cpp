@@ -78,7 +78,7 @@ HWND PackListControl::Create(HWND parent, int id, DWORD style, HINSTANCE instanc
     if (::GetComboBoxInfo(window_, &info))
         field_ = info.hwndItem;
     if (field_)
-        ::SetWindowSubclass(field_, FieldProc, kFieldSubclass, reinterpret_cast<DWORD_PTR>(this));
+        ::SetWindowSubclass(field_, FieldProc, kFieldSubclass, 0);
     return window_;
 }
 
@@ -121,6 +121,12 @@ void PackListControl::ShowChosen()
     } else {
         ::SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
     }
+}
+
+PackListControl::~PackListControl()
+{
+    if (field_ && ::IsWindow(field_))
+        ::RemoveWindowSubclass(field_, FieldProc, kFieldSubclass);
 }
 
 void PackListControl::Forget() noexcept
@@ -219,57 +225,46 @@ void PackListControl::FitDropDown()
 
 // ---- the field
 
-LRESULT CALLBACK PackListControl::FieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+// The subclass holds no pointer: it asks the combo box and its window.
+LRESULT CALLBACK PackListControl::FieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
 {
-    if (message == WM_NCDESTROY) {
+    HWND combo = ::GetParent(edit);
+    switch (message) {
+    case WM_NCDESTROY:
         ::RemoveWindowSubclass(edit, FieldProc, kFieldSubclass);
-        return ::DefSubclassProc(edit, message, wParam, lParam);
-    }
-    // Nothing thrown may cross into the system's code that called here:
-    // what cannot be handled leaves the message to the field.
-    try {
-        LRESULT result = 0;
-        if (reinterpret_cast<PackListControl*>(data)->FieldMessage(message, wParam, result))
-            return result;
-        if (message == WM_CHAR)
-            wParam = static_cast<WPARAM>(result); // the character the handler left
-    } catch (...) {
+        break;
+    case WM_CHAR:
+        // The key press handler, through the window's procedure and its trap.
+        wParam = static_cast<WPARAM>(::SendMessageW(::GetParent(combo), kPackKeyPress, wParam, 0));
+        if (wParam == 0)
+            return 0;
+        break;
+    case WM_PASTE:
+        // Shift+Insert and the context menu paste without a WM_CHAR.
+        return 0;
+    case WM_KEYDOWN:
+        // Some edit controls paste on Shift+Insert without sending WM_PASTE.
+        if (wParam == VK_INSERT && KeyDown(::GetKeyState(VK_SHIFT)) && !KeyDown(::GetKeyState(VK_CONTROL)))
+            return 0;
+        // The edit field closes an open list on the Enter or Esc character,
+        // which the key press handler drops: the combo box takes the key.
+        if ((wParam == VK_RETURN || wParam == VK_ESCAPE) && ::SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0)) {
+            // Enter chooses the name the pointer highlights, as on Windows;
+            // Wine's combo box leaves the field as it was.
+            COMBOBOXINFO info{};
+            info.cbSize = sizeof info;
+            if (wParam == VK_RETURN && ::GetComboBoxInfo(combo, &info) && info.hwndList) {
+                const LRESULT highlighted = ::SendMessageW(info.hwndList, LB_GETCURSEL, 0, 0);
+                if (highlighted >= 0)
+                    ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(highlighted), 0);
+            }
+            return ::SendMessageW(combo, WM_KEYDOWN, wParam, lParam);
+        }
+        break;
+    default:
+        break;
     }
     return ::DefSubclassProc(edit, message, wParam, lParam);
-}
-
-// Returns true when the message must go no further; for WM_CHAR, result is
-// the character to pass on.
-bool PackListControl::FieldMessage(UINT message, WPARAM wParam, LRESULT& result)
-{
-    switch (message) {
-    case WM_CHAR: {
-        std::uint16_t keyAscii = static_cast<std::uint16_t>(wParam);
-        if (onKeyPress)
-            onKeyPress(keyAscii);
-        result = keyAscii;
-        return keyAscii == 0;
-    }
-    case WM_PASTE:
-        // Shift+Insert and the context menu paste without a WM_CHAR: the
-        // field takes no text from the user, pasted or typed.
-        return true;
-    case WM_KEYDOWN:
-        // Some edit controls paste on Shift+Insert without sending
-        // themselves WM_PASTE.
-        if (wParam == VK_INSERT && KeyDown(::GetKeyState(VK_SHIFT)) && !KeyDown(::GetKeyState(VK_CONTROL)))
-            return true;
-        // Some combo boxes close their open list on the Enter or Esc
-        // character, which the key handler drops: the key closes it instead.
-        // The highlighted entry is already the chosen one.
-        if ((wParam == VK_RETURN || wParam == VK_ESCAPE) && ::SendMessageW(window_, CB_GETDROPPEDSTATE, 0, 0)) {
-            ::SendMessageW(window_, CB_SHOWDROPDOWN, FALSE, 0);
-            return true;
-        }
-        return false;
-    default:
-        return false;
-    }
 }
 
 } // namespace zandrel::win32

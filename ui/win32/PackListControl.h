@@ -7,12 +7,14 @@
 
 #include <windows.h>
 
-#include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace zandrel::win32 {
+
+// Sent to the pack list's window for each character typed in its field:
+// wParam the character; the answer is the character to keep, 0 for none.
+inline constexpr UINT kPackKeyPress = WM_APP + 1;
 
 // The main window's pack list: Windows' own combo box, an edit field over a
 // drop-down list, holding the names as strings so that the system, and any
@@ -21,6 +23,7 @@ namespace zandrel::win32 {
 class PackListControl {
 public:
     PackListControl() = default;
+    ~PackListControl();
     PackListControl(const PackListControl&) = delete;
     PackListControl& operator=(const PackListControl&) = delete;
 
@@ -55,12 +58,8 @@ public:
     // The window has been destroyed with its controls.
     void Forget() noexcept;
 
-    // Each character typed in the field; 0 on return drops it.
-    std::function<void(std::uint16_t&)> onKeyPress;
-
 private:
-    static LRESULT CALLBACK FieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data);
-    bool FieldMessage(UINT message, WPARAM wParam, LRESULT& result);
+    static LRESULT CALLBACK FieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR);
     void KeepWidest(const PackNames& names);
 
     HWND window_ = nullptr;

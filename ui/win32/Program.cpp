@@ -4,9 +4,6 @@
 #include "ui/win32/Program.h"
 
 #include "platform/RuntimeError.h"
-#include "ui/win32/FormWindow.h"
-#include "ui/win32/FrmAboutWindow.h"
-#include "ui/win32/FrmHelpWindow.h"
 
 #include <commctrl.h>
 
@@ -14,9 +11,16 @@ namespace zandrel::win32 {
 
 Program::Program(HINSTANCE instance)
     : instance_(instance)
-    , main_(instance, *this)
+    , main_(instance, services_, frmZandrelHandlers_)
 {
     services_.showingWindow = [this] { return ShowingWindow(); };
+}
+
+// The windows go first, while everything they call is whole.
+Program::~Program()
+{
+    about_.reset();
+    help_.reset();
 }
 
 HWND Program::ShowingWindow() const
@@ -29,17 +33,13 @@ HWND Program::ShowingWindow() const
     return nullptr;
 }
 
-Program::~Program() = default;
-
-// A window that cannot be made raises its error in the handler that asked
-// for it, where ui::Dispatch shows it; the form is kept only once it has
-// its window, so that the next request tries again. "&Aide" thus never
-// locks the main window without a help window to give it back.
+// A window is kept only once it is built, so that the next request tries
+// again: "&Aide" never locks the main window without a help window.
 ui::FormView& Program::frmHelp()
 {
     if (!help_) {
-        auto help = std::make_unique<FrmHelpWindow>(instance_, *this);
-        help->Create();
+        auto help = std::make_unique<FrmHelpWindow>(instance_, services_, frmHelpHandlers_);
+        help->Build();
         help_ = std::move(help);
     }
     return *help_;
@@ -48,7 +48,7 @@ ui::FormView& Program::frmHelp()
 ui::AboutFormView& Program::frmAbout()
 {
     if (!about_) {
-        auto about = std::make_unique<FrmAboutWindow>(instance_, *this);
+        auto about = std::make_unique<FrmAboutWindow>(instance_, services_, frmAboutHandlers_);
         about->Build();
         about_ = std::move(about);
     }
@@ -57,18 +57,17 @@ ui::AboutFormView& Program::frmAbout()
 
 int Program::Run()
 {
-    // Without its main window the program has nothing to show: it says why
-    // and ends.
     try {
         main_.Build();
-    } catch (const std::exception&) {
+    } catch (...) {
+        // Without its main window the program has nothing to show: it says why and ends.
         try {
             services_.MsgBox(CurrentError().Text(), vbCritical);
         } catch (...) {
         }
         return 1;
     }
-    Dispatch([&] { frmZandrelHandlers.Form_Load(); });
+    main_.Load();
     main_.Show();
 
     MSG message;

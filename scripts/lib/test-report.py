@@ -48,8 +48,14 @@ def skips_ctest(path):
                 reason = "; ".join(f"{f} {r}".strip() for f, r in found) if found else None
             lines.append(f"  {name}: {reason or 'no reason given'}")
         elif case.get("status") == "run":
+            # A function skipped for each row of its data, once.
+            rows = {}
             for function, reason in qt_skips(output):
-                lines.append(f"  {name}, {function}: {reason}")
+                key = (re.sub(r"\(.*\)$", "()", function), reason)
+                rows[key] = rows.get(key, 0) + 1
+            for (function, reason), count in rows.items():
+                times = f" ({count} rows)" if count > 1 else ""
+                lines.append(f"  {name}, {function}{times}: {reason}")
     if lines:
         print(f"Skipped ({len(lines)}):")
         print("\n".join(lines))

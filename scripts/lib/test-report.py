@@ -96,7 +96,11 @@ def failures(path):
     lines = text.splitlines()
     buffer = []
     qt_case = None
+    ctest_case = None  # the test whose output ctest is showing, when it failed
     for line in lines:
+        m = re.match(r"^\s*\d+/\d+ Test\s+#\d+: (.+?) \.+\s*(?:\*\*\*)?(\w[^.]*?)\s+[\d.]+ sec$", line)
+        if m:
+            ctest_case = None if m.group(2) in ("Passed", "Skipped") else m.group(1).split("  #", 1)[0]
         m = re.match(r"^\[  FAILED  \] (\S+) \(\d+ ms\)$", line)
         if m:
             start = next((i for i, l in enumerate(buffer) if re.search(r": Failure$|: error: |^unknown file: ", l)), 0)
@@ -122,7 +126,9 @@ def failures(path):
             found.setdefault(m.group(1), []).append(m.group(2))
             continue
         m = re.match(r"^(?:FAIL:? |FAILED: )(.*)$", line)  # the scripts' own checks
-        if m:
+        if m and ctest_case:
+            found.setdefault(ctest_case, []).append(m.group(1))
+        elif m:
             add(m.group(1), [])
     # ctest's list names the tests that failed without a message of their
     # own (a crash, a time-out), and the Qt tests by their program.

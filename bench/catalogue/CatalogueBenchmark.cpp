@@ -160,8 +160,11 @@ int main(int argc, char** argv)
     }
     auto line = [](const std::vector<double>& v) {
         std::string s;
-        for (double t : v)
-            s += " " + std::to_string(t).substr(0, 5);
+        // Two appends: GCC 12 warns, wrongly, of an overlapping copy in " " + string.
+        for (double t : v) {
+            s += ' ';
+            s += std::to_string(t).substr(0, 5);
+        }
         return s;
     };
     std::printf("rounds, FileCopy:%s\nrounds, cp + sync:%s\n", line(ours).c_str(), line(cp).c_str());

@@ -77,22 +77,37 @@ zandrel_install_packages() {
     fi
     [ ${#missing[@]} -eq 0 ] && [ ${#lean[@]} -eq 0 ] && return 0
     [ ${#missing[@]} -gt 0 ] && echo "Installing: ${missing[*]}"
-    local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo=sudo
     # 32-bit Wine comes from the i386 architecture, which dpkg must know first.
     if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
-        $sudo dpkg --add-architecture i386 || return 1
+        echo "Adding the i386 architecture to dpkg, for 32-bit Wine"
+        zandrel_as_root dpkg --add-architecture i386 || return 1
     fi
-    # Another install running at the same moment holds dpkg's lock: wait for
-    # it rather than fail.
-    $sudo apt-get -o DPkg::Lock::Timeout=900 update -q || return 1
+    zandrel_apt_get update || return 1
     if [ ${#missing[@]} -gt 0 ]; then
-        DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -q "${missing[@]}" || return 1
+        zandrel_apt_get install -y "${missing[@]}" || return 1
     fi
     if [ ${#lean[@]} -gt 0 ]; then
         echo "Installing without recommended packages: ${lean[*]}"
-        DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${lean[@]}" || return 1
+        zandrel_apt_get install -y --no-install-recommends "${lean[@]}" || return 1
     fi
+}
+
+# Runs a command as root: itself when we are root, through sudo otherwise.
+# sudo keeps none of the caller's environment, so what the command needs is
+# given to it through env, after sudo.
+zandrel_as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        env "$@"
+    else
+        sudo env "$@"
+    fi
+}
+
+# apt-get as root, asking nothing: no package's configuration question
+# (tzdata's "Geographic area:" would wait for ever), nothing read from
+# standard input, and another install's lock waited for rather than failed.
+zandrel_apt_get() {
+    zandrel_as_root DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 -q "$@" </dev/null
 }
 
 # Wine settings for a Windows build tree ($1), in a prefix of the tree's own

@@ -10,6 +10,7 @@ set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${1:?usage: linux-package-tests.sh BUILD_DIR}
+source "$root/scripts/lib/common.sh"
 deb=$build/zandrel_1.0_amd64.deb
 metainfo=/usr/share/metainfo/org.example.zandrel.metainfo.xml
 failures=0
@@ -167,7 +168,7 @@ if dpkg-query -W -f='${Status}' zandrel 2>/dev/null | grep -q 'install ok instal
 elif [ -n "$sudo" ] && ! sudo -n true 2>/dev/null; then
     echo "skipped: installing the package needs root"
 else
-    if (cd "$(dirname "$deb")" && DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -q "./$(basename "$deb")" >"$build/apt-install.log" 2>&1); then
+    if (cd "$(dirname "$deb")" && zandrel_apt_get install -y "./$(basename "$deb")" >"$build/apt-install.log" 2>&1); then
         ok "apt-get install ./$(basename "$deb")"
         version=$(/usr/bin/zandrel --version 2>&1)
         [ "$version" = "Zandrel 1.0" ] && ok "installed zandrel --version: $version" || fail "installed zandrel --version: $version"
@@ -183,9 +184,9 @@ else
             fail "a game's entry: $game_entry"
         # With no configuration files, removing leaves nothing to purge and
         # dpkg forgets the package at once; purge whatever it still knows.
-        if DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 remove -y -q zandrel >"$build/apt-remove.log" 2>&1 &&
+        if zandrel_apt_get remove -y zandrel >"$build/apt-remove.log" 2>&1 &&
             { ! dpkg-query -W zandrel >/dev/null 2>&1 ||
-                DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 purge -y -q zandrel >>"$build/apt-remove.log" 2>&1; }; then
+                zandrel_apt_get purge -y zandrel >>"$build/apt-remove.log" 2>&1; }; then
             ok "removed (apt-get remove, then purge)"
         else
             fail "apt-get remove/purge (see $build/apt-remove.log)"

@@ -174,7 +174,7 @@ set_dpi() {
 }
 run_checks() {
     (cd "$run/win32-tests" && timeout 600 wine ./zandrel_win32_checks.exe "$@" 2>&1) |
-        grep -v '^wine: Read access denied' # Wine's note on the root drive, as root
+        grep --line-buffered -v '^wine: Read access denied' # Wine's note on the root drive, as root
     return "${PIPESTATUS[0]}"
 }
 

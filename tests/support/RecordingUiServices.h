@@ -6,6 +6,7 @@
 #include "platform/UiServices.h"
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,18 @@ public:
         int style;
         std::string title; // what the user would see, "Zandrel" when none was passed
         bool operator==(const Box&) const = default;
+
+        // How GoogleTest shows a box in a failure: as the user would read it.
+        friend void PrintTo(const Box& box, std::ostream* os)
+        {
+            *os << "{title \"" << box.title << "\", style ";
+            switch (box.style) {
+            case vbOKOnly: *os << "vbOKOnly"; break;
+            case vbCritical: *os << "vbCritical"; break;
+            default: *os << box.style; break;
+            }
+            *os << ", text \"" << box.prompt << "\"}";
+        }
     };
 
     using UiServices::MsgBox;

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     zandrel::reference::ReferenceReader reference(bytes);
-    zandrel::CatalogueReader reader(bytes);
+    zandrel::CatalogueReader reader{zandrel::FileBytes(bytes)};
     const Reading expected = ReadAll(reference, size);
     const Reading got = ReadAll(reader, size);
     if (got.fields != expected.fields || got.error != expected.error || got.utf8 != expected.utf8)
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Moving past fields and making the text of every other one gives the
     // same texts as reading each.
-    zandrel::CatalogueReader skipping(bytes);
+    zandrel::CatalogueReader skipping{zandrel::FileBytes(bytes)};
     std::size_t i = 0;
     for (; !skipping.AtEnd(); ++i) {
         zandrel::CatalogueReader::Field field;

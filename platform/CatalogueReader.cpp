@@ -33,6 +33,8 @@ constexpr BareFieldEnds kBareFieldEnds;
 // the word-a-step search (ZANDREL_WORD_SEARCH), which glibc's needs no check.
 const char* FindByte(const char* p, const char* end, char c) noexcept
 {
+    if (p == end)
+        return end; // an empty file's block may be no block at all
 #if defined(__GLIBC__) && !defined(ZANDREL_WORD_SEARCH)
     const void* found = std::memchr(p, c, static_cast<std::size_t>(end - p));
     return found ? static_cast<const char*>(found) : end;
@@ -57,28 +59,29 @@ const char* FindByte(const char* p, const char* end, char c) noexcept
 
 } // namespace
 
-CatalogueReader::CatalogueReader(std::string bytes)
+CatalogueReader::CatalogueReader(FileBytes bytes)
     : bytes_(std::move(bytes))
 {
-    end_ = static_cast<std::size_t>(FindByte(bytes_.data(), bytes_.data() + bytes_.size(), 0x1A) - bytes_.data());
-    const std::string_view text(bytes_.data(), end_);
+    const char* const base = bytes_.View().data();
+    end_ = static_cast<std::size_t>(FindByte(base, base + bytes_.Size(), 0x1A) - base);
+    const std::string_view text = Text();
     if (text.starts_with("\xEF\xBB\xBF")) {
-        utf8_ = true;
         pos_ = 3;
+        utf8_ = true;
         // A file marked as UTF-8 stays UTF-8; a stray ill-formed byte in it
         // becomes U+FFFD rather than leaking into the program's text.
-        repair_ = !IsValidUtf8(text.substr(3));
+        encoding_ = IsValidUtf8(text.substr(3)) ? TextEncoding::Utf8 : TextEncoding::Utf8Repaired;
     } else {
         // A file of ASCII alone reads the same either way, byte for byte.
         const std::size_t high = FirstHighByte(text);
-        ascii_ = high == text.size();
-        utf8_ = !ascii_ && IsValidUtf8(text.substr(high));
+        utf8_ = high < text.size() && IsValidUtf8(text.substr(high));
+        encoding_ = high == text.size() || utf8_ ? TextEncoding::Utf8 : TextEncoding::Windows1252;
     }
 }
 
 void CatalogueReader::SkipBlanks() noexcept
 {
-    while (pos_ < end_ && IsBlank(bytes_[pos_]))
+    while (pos_ < end_ && IsBlank(bytes_.View()[pos_]))
         ++pos_;
 }
 
@@ -88,25 +91,30 @@ void CatalogueReader::ConsumeSeparator() noexcept
 {
     if (pos_ >= end_)
         return;
-    const char c = bytes_[pos_];
+    const char c = bytes_.View()[pos_];
     if (c == ',' || c == '\n') {
         ++pos_;
     } else if (c == '\r') {
         ++pos_;
-        if (pos_ < end_ && bytes_[pos_] == '\n')
+        if (pos_ < end_ && bytes_.View()[pos_] == '\n')
             ++pos_;
     }
 }
 
-void CatalogueReader::AppendField(std::string& out, Field field) const
+CatalogueReader::Field CatalogueReader::FieldAt(std::string_view text, std::size_t start) noexcept
 {
-    const std::string_view raw(bytes_.data() + field.from, field.to - field.from);
-    if (repair_)
-        out.append(Utf16ToUtf8(Utf8ToUtf16(raw)));
-    else if (utf8_ || ascii_)
-        out.append(raw);
-    else
-        AppendWindows1252AsUtf8(out, raw);
+    const char* const base = text.data();
+    const std::size_t end = text.size();
+    if (start < end && base[start] == '"') {
+        const std::size_t from = start + 1;
+        return {from, static_cast<std::size_t>(FindByte(base + from, base + end, '"') - base), start};
+    }
+    std::size_t to = start;
+    while (to < end && !kBareFieldEnds.ends[static_cast<unsigned char>(base[to])])
+        ++to;
+    while (to > start && IsBlank(base[to - 1]))
+        --to;
+    return {start, to, start};
 }
 
 CatalogueReader::Field CatalogueReader::NextField()
@@ -115,8 +123,9 @@ CatalogueReader::Field CatalogueReader::NextField()
     if (AtEnd())
         throw RuntimeError(errInputPastEnd);
 
-    const char* const base = bytes_.data();
+    const char* const base = bytes_.View().data();
     if (base[pos_] == '"') {
+        const std::size_t start = pos_;
         const std::size_t from = pos_ + 1;
         const std::size_t to = static_cast<std::size_t>(FindByte(base + from, base + end_, '"') - base);
         pos_ = to < end_ ? to + 1 : end_;
@@ -124,7 +133,7 @@ CatalogueReader::Field CatalogueReader::NextField()
         // one separator, belongs to the next field.
         SkipBlanks();
         ConsumeSeparator();
-        return {from, to};
+        return {from, to, start};
     }
 
     std::size_t to = pos_;
@@ -133,7 +142,7 @@ CatalogueReader::Field CatalogueReader::NextField()
     std::size_t last = to;
     while (last > pos_ && IsBlank(base[last - 1]))
         --last;
-    const Field field{pos_, last};
+    const Field field{pos_, last, pos_};
     pos_ = to;
     ConsumeSeparator();
     return field;

@@ -15,7 +15,7 @@ namespace {
 // Every field of the text, and "<62>" where a read ran past the end.
 std::vector<std::string> Fields(std::string bytes)
 {
-    CatalogueReader reader(std::move(bytes));
+    CatalogueReader reader{FileBytes(bytes)};
     std::vector<std::string> fields;
     while (!reader.AtEnd()) {
         std::string field = "untouched";
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Encoding, CatalogueFields, testing::ValuesIn(kEncodingC
 
 TEST(CatalogueReader, LineEndClosingTheLastRecordLeavesTheFileAtItsEnd)
 {
-    CatalogueReader reader("\"a\",\"b\"\r\n");
+    CatalogueReader reader{FileBytes(std::string_view("\"a\",\"b\"\r\n"))};
     std::string first, second;
     reader.ReadField(first);
     EXPECT_FALSE(reader.AtEnd());

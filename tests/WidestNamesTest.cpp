@@ -6,6 +6,8 @@
 // measured once, so that a toolkit measures only those few names exactly.
 #include "ui/WidestNames.h"
 
+#include "core/RecordScan.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,11 +17,19 @@
 namespace zandrel::ui {
 namespace {
 
+// The names as the load keeps them, from a catalogue of one record each.
 PackNames Names(const std::vector<std::string>& texts)
 {
-    PackNames names;
+    std::string catalogue;
     for (const std::string& text : texts)
-        names.Append(text);
+        catalogue += "\"x.bfa\",\"" + text + "\"\r\n";
+    CatalogueReader reader{FileBytes(catalogue)};
+    CurrentRecord record;
+    RecordScan scan(reader, record);
+    PackNames names;
+    while (scan.Next())
+        names.Add(scan.Name());
+    names.Keep(std::move(reader));
     return names;
 }
 

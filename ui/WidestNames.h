@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/PackNames.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -40,18 +41,10 @@ inline std::vector<std::size_t> WidestNames(const PackNames& names, const std::f
     std::vector<std::pair<long long, std::size_t>> widest;
     auto narrower = [](const auto& a, const auto& b) { return a.first > b.first; };
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string_view name = names[i];
+        const std::string_view name = names.Bytes(i);
         long long sum = 0;
-        for (std::size_t k = 0; k < name.size();) {
-            // The names are well-formed UTF-8, as the catalogue reader makes them.
-            const auto b = static_cast<unsigned char>(name[k]);
-            const int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-            char32_t c = length == 1 ? b : static_cast<char32_t>(b & (0x7F >> length));
-            for (int j = 1; j < length && k + static_cast<std::size_t>(j) < name.size(); ++j)
-                c = (c << 6) | static_cast<char32_t>(static_cast<unsigned char>(name[k + static_cast<std::size_t>(j)]) & 0x3F);
-            k += static_cast<std::size_t>(length);
-            sum += width(c);
-        }
+        for (std::size_t k = 0; k < name.size();)
+            sum += width(NextCodePoint(name, k, names.Encoding()));
         if (widest.size() < count) {
             widest.emplace_back(sum, i);
             std::push_heap(widest.begin(), widest.end(), narrower);

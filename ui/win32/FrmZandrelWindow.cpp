@@ -114,13 +114,6 @@ int FrmZandrelWindow::DirectoryItemHeight()
     return std::max<int>(icon, metrics.tmHeight) + MulDiv(1, Dpi(), 96);
 }
 
-void FrmZandrelWindow::AddItem(std::string_view text)
-{
-    PackNames names;
-    names.Append(text);
-    AddItems(std::move(names));
-}
-
 void FrmZandrelWindow::AddItems(PackNames names)
 {
     packs_.Add(names);

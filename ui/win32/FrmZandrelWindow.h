@@ -37,7 +37,6 @@ public:
     std::string cboPackText() const override { return packs_.Text(); }
 
     // PackList
-    void AddItem(std::string_view text) override;
     void AddItems(PackNames names) override;
 
 protected:

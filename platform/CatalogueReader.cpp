@@ -9,6 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zandrel {
 namespace {
@@ -55,6 +58,26 @@ const char* FindByte(const char* p, const char* end, char c) noexcept
         ++p;
     return p;
 #endif
+}
+
+// The closing quote of a field that begins at p, or end. Most fields are
+// short: their first 16 bytes are looked at in one step, which the block's
+// slack allows even at its end.
+const char* FindClosingQuote(const char* p, const char* end) noexcept
+{
+#if defined(__SSE2__)
+    static_assert(FileBytes::kSlack >= 16);
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"'))));
+    if (quotes != 0) {
+        const char* found = p + __builtin_ctz(quotes);
+        return found < end ? found : end;
+    }
+    if (end - p <= 16)
+        return end;
+    p += 16;
+#endif
+    return FindByte(p, end, '"');
 }
 
 } // namespace
@@ -127,7 +150,7 @@ CatalogueReader::Field CatalogueReader::NextField()
     if (base[pos_] == '"') {
         const std::size_t start = pos_;
         const std::size_t from = pos_ + 1;
-        const std::size_t to = static_cast<std::size_t>(FindByte(base + from, base + end_, '"') - base);
+        const std::size_t to = static_cast<std::size_t>(FindClosingQuote(base + from, base + end_) - base);
         pos_ = to < end_ ? to + 1 : end_;
         // Whatever follows the closing quote on its line, other than blanks and
         // one separator, belongs to the next field.

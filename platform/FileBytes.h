@@ -12,15 +12,20 @@ namespace zandrel {
 
 // A file's bytes, held once. The block is not filled before the file is read
 // into it: zeroing tens of megabytes first would cost as much as the read.
+// kSlack bytes after the end can be read (they hold zeros), so that a search
+// can read a vector at a time up to the end.
 class FileBytes {
 public:
+    static constexpr std::size_t kSlack = 16;
+
     FileBytes() = default;
 
     // Room for size bytes, left as the allocator gives them.
     explicit FileBytes(std::size_t size)
-        : data_(size ? std::make_unique_for_overwrite<char[]>(size) : nullptr)
+        : data_(std::make_unique_for_overwrite<char[]>(size + kSlack))
         , size_(size)
     {
+        std::memset(data_.get() + size, 0, kSlack);
     }
 
     // A copy of the text, for a catalogue held in memory already.
@@ -38,8 +43,10 @@ public:
     // Keeps the first size bytes (a file that shrank while it was read).
     void Shrink(std::size_t size) noexcept
     {
-        if (size < size_)
+        if (size < size_) {
             size_ = size;
+            std::memset(data_.get() + size, 0, kSlack);
+        }
     }
 
 private:

@@ -6,6 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zandrel {
 namespace {
@@ -109,9 +112,18 @@ struct HighHalf {
 
 const HighHalf kHighHalf;
 
-// The first byte from p on that is not ASCII, or end; eight bytes a step.
+// The first byte from p on that is not ASCII, or end; sixteen or eight
+// bytes a step.
 const char* SkipAscii(const char* p, const char* end) noexcept
 {
+#if defined(__SSE2__)
+    while (end - p >= 16) {
+        const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+        if (high != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(high));
+        p += 16;
+    }
+#endif
     constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
     while (end - p >= 8) {
         std::uint64_t word;

@@ -33,9 +33,8 @@ public:
 
     void AddItems(PackNames names) override;
 
-    // The width of the widest name in a font's metrics. Measured when the
-    // list first opens, not at start-up, and again after new names or in
-    // another font.
+    // The width of the widest name in a font's metrics. Measured once, and
+    // again only after new names or in another font.
     int WidestTextWidth(const QFontMetrics& metrics) const;
 
     // How many names have been turned into text so far: with a huge

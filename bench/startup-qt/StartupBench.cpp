@@ -125,17 +125,14 @@ Timing Run(bool ours, const QString& folder, bool opens, long long startNs)
     std::unique_ptr<qt::QtUiServices> ui;
     std::unique_ptr<qt::QtForms> forms;
     std::unique_ptr<bench::LazyFloorWindow> floor;
-    QWidget* window;
     QComboBox* packs;
     if (ours) {
         ui = std::make_unique<qt::QtUiServices>();
         forms = std::make_unique<qt::QtForms>(*ui, ListDrives());
         forms->Start();
-        window = forms->mainWindow();
         packs = forms->mainWindow()->Control<QComboBox>("cboPack");
     } else {
         floor = std::make_unique<bench::LazyFloorWindow>("Pack.dat");
-        window = floor.get();
         packs = floor->Combo();
     }
     WaitFor([&] { return paint.painted; });

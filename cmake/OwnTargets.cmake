@@ -3,9 +3,10 @@
 # What every target of Zandrel's own gets, and nothing from outside (the
 # test framework keeps its own flags): strict warnings, errors when
 # ZANDREL_WERROR is on, and include paths that follow the layers.
-# On Windows, local statics are made without a lock: the programs' code
-# runs on one thread (the drive-label threads touch none), and the lock
-# would link a whole threads library into Zandrel.exe for them.
+# On Windows, for a smaller Zandrel.exe: local statics are made without a
+# lock, as the programs' code runs on one thread (the drive-label threads
+# touch none); and no type information is kept beyond what exceptions need,
+# as nothing asks a type (no dynamic_cast, no typeid).
 
 set(ZANDREL_WARNINGS
     -Wall -Wextra -Wpedantic
@@ -26,7 +27,7 @@ function(zandrel_own_target_warnings)
             if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
                 target_compile_options(${target} PRIVATE
                     $<$<COMPILE_LANGUAGE:CXX>:${ZANDREL_WARNINGS}>
-                    $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<BOOL:${WIN32}>>:-fno-threadsafe-statics>
+                    $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<BOOL:${WIN32}>>:-fno-threadsafe-statics -fno-rtti>
                     $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<BOOL:${ZANDREL_WERROR}>>:-Werror>)
             endif()
         endforeach()

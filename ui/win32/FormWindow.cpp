@@ -163,10 +163,15 @@ void FormWindow::Create()
     // names a control comes just before it, where a screen reader looks for
     // the control's name; labels take no focus, so the tab order stays.
     std::vector<std::size_t> order;
-    std::vector<std::size_t> byTab(layout_.controls.size());
-    std::iota(byTab.begin(), byTab.end(), std::size_t{0});
-    std::stable_sort(byTab.begin(), byTab.end(),
-        [&](std::size_t a, std::size_t b) { return layout_.controls[a].tabIndex < layout_.controls[b].tabIndex; });
+    // A window holds a few controls: sorted by insertion, which keeps the
+    // order of equal tab indexes.
+    std::vector<std::size_t> byTab;
+    for (std::size_t index = 0; index < layout_.controls.size(); ++index) {
+        auto at = byTab.end();
+        while (at != byTab.begin() && layout_.controls[*(at - 1)].tabIndex > layout_.controls[index].tabIndex)
+            --at;
+        byTab.insert(at, index);
+    }
     auto names = [&](std::size_t label, std::size_t control) {
         return layout_.controls[label].kind == ControlKind::Label && layout_.controls[label].labelFor == layout_.controls[control].name;
     };

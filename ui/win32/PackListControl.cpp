@@ -138,10 +138,16 @@ void PackListControl::KeepWidest(const PackNames& names)
     const FontDc dc(window_);
     for (std::size_t index : ui::WidestNames(names, [&dc](char32_t c) { return dc.Width(c); }, kWidestKept))
         WideName(names, index, widest_.emplace_back());
+    // The widest first, by insertion: they are a few, and equal widths keep
+    // their order.
     std::vector<std::pair<int, std::wstring>> measured;
-    for (std::wstring& name : widest_)
-        measured.emplace_back(dc.Width(name), std::move(name));
-    std::stable_sort(measured.begin(), measured.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::wstring& name : widest_) {
+        const int width = dc.Width(name);
+        auto at = measured.end();
+        while (at != measured.begin() && (at - 1)->first < width)
+            --at;
+        measured.emplace(at, width, std::move(name));
+    }
     measured.resize(std::min(measured.size(), kWidestKept));
     widest_.clear();
     for (auto& [width, name] : measured)

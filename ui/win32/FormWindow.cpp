@@ -11,7 +11,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <numeric>
 
 namespace zandrel::win32 {
 namespace {

@@ -24,7 +24,8 @@ namespace zandrel::ui {
 // shaping move a name's width by a few pixels at most).
 //
 // advance: the width of one character in the list's font. Returns the
-// indexes of at most `count` names, the largest sums first.
+// indexes of at most `count` names, the largest sums first, equal sums in
+// file order.
 inline std::vector<std::size_t> WidestNames(const PackNames& names, const std::function<int(char32_t)>& advance,
     std::size_t count = 8)
 {
@@ -37,24 +38,30 @@ inline std::vector<std::size_t> WidestNames(const PackNames& names, const std::f
             w = std::max(advance(c), 0);
         return w;
     };
-    // The widest so far, the narrowest of them first (a min-heap).
+    // The widest so far, widest first; equal sums keep the file's order.
+    // They are a few: a name is put in its place by insertion.
     std::vector<std::pair<long long, std::size_t>> widest;
-    auto narrower = [](const auto& a, const auto& b) { return a.first > b.first; };
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string_view name = names.Bytes(i);
         long long sum = 0;
-        for (std::size_t k = 0; k < name.size();)
-            sum += width(NextCodePoint(name, k, names.Encoding()));
-        if (widest.size() < count) {
-            widest.emplace_back(sum, i);
-            std::push_heap(widest.begin(), widest.end(), narrower);
-        } else if (count > 0 && sum > widest.front().first) {
-            std::pop_heap(widest.begin(), widest.end(), narrower);
-            widest.back() = {sum, i};
-            std::push_heap(widest.begin(), widest.end(), narrower);
+        for (std::size_t k = 0; k < name.size();) {
+            const auto b = static_cast<unsigned char>(name[k]);
+            if (b < 0x80) {
+                sum += width(b); // most names are mostly ASCII
+                ++k;
+            } else {
+                sum += width(NextCodePoint(name, k, names.Encoding()));
+            }
         }
+        if (widest.size() == count && (count == 0 || sum <= widest.back().first))
+            continue;
+        auto at = widest.end();
+        while (at != widest.begin() && (at - 1)->first < sum)
+            --at;
+        widest.insert(at, {sum, i});
+        if (widest.size() > count)
+            widest.pop_back();
     }
-    std::sort_heap(widest.begin(), widest.end(), narrower);
     std::vector<std::size_t> indexes;
     for (const auto& entry : widest)
         indexes.push_back(entry.second);

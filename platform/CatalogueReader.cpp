@@ -102,28 +102,6 @@ CatalogueReader::CatalogueReader(FileBytes bytes)
     }
 }
 
-void CatalogueReader::SkipBlanks() noexcept
-{
-    while (pos_ < end_ && IsBlank(bytes_.View()[pos_]))
-        ++pos_;
-}
-
-// A comma, or else one line end (CR LF, a lone LF or a lone CR), closes the
-// field just read.
-void CatalogueReader::ConsumeSeparator() noexcept
-{
-    if (pos_ >= end_)
-        return;
-    const char c = bytes_.View()[pos_];
-    if (c == ',' || c == '\n') {
-        ++pos_;
-    } else if (c == '\r') {
-        ++pos_;
-        if (pos_ < end_ && bytes_.View()[pos_] == '\n')
-            ++pos_;
-    }
-}
-
 CatalogueReader::Field CatalogueReader::FieldAt(std::string_view text, std::size_t start) noexcept
 {
     const char* const base = text.data();
@@ -140,37 +118,58 @@ CatalogueReader::Field CatalogueReader::FieldAt(std::string_view text, std::size
     return {start, to, start};
 }
 
+// The reading position is kept in a local variable and stored once: kept
+// in the reader between steps, every step waited for the store before it.
 CatalogueReader::Field CatalogueReader::NextField()
 {
-    SkipBlanks();
-    if (AtEnd())
-        throw RuntimeError(errInputPastEnd);
-
     const char* const base = bytes_.View().data();
-    if (base[pos_] == '"') {
-        const std::size_t start = pos_;
-        // Each field's end decides where the next one begins: the text a
-        // page ahead is fetched meanwhile, not waited for (a tenth faster).
-        __builtin_prefetch(base + pos_ + 4096);
-        const std::size_t from = pos_ + 1;
-        const std::size_t to = static_cast<std::size_t>(FindClosingQuote(base + from, base + end_) - base);
-        pos_ = to < end_ ? to + 1 : end_;
-        // Whatever follows the closing quote on its line, other than blanks and
-        // one separator, belongs to the next field.
-        SkipBlanks();
-        ConsumeSeparator();
-        return {from, to, start};
+    const std::size_t end = end_;
+    std::size_t pos = pos_;
+    const auto skipBlanks = [&] {
+        while (pos < end && IsBlank(base[pos]))
+            ++pos;
+    };
+    skipBlanks();
+    if (pos >= end) {
+        pos_ = pos;
+        throw RuntimeError(errInputPastEnd);
     }
 
-    std::size_t to = pos_;
-    while (to < end_ && !kBareFieldEnds.ends[static_cast<unsigned char>(base[to])])
-        ++to;
-    std::size_t last = to;
-    while (last > pos_ && IsBlank(base[last - 1]))
-        --last;
-    const Field field{pos_, last, pos_};
-    pos_ = to;
-    ConsumeSeparator();
+    Field field;
+    if (base[pos] == '"') {
+        // Each field's end decides where the next one begins: the text a
+        // page ahead is fetched meanwhile, not waited for (a tenth faster).
+        __builtin_prefetch(base + pos + 4096);
+        const std::size_t from = pos + 1;
+        const std::size_t to = static_cast<std::size_t>(FindClosingQuote(base + from, base + end) - base);
+        field = {from, to, pos};
+        pos = to < end ? to + 1 : end;
+        // Whatever follows the closing quote on its line, other than blanks and
+        // one separator, belongs to the next field.
+        skipBlanks();
+    } else {
+        std::size_t to = pos;
+        while (to < end && !kBareFieldEnds.ends[static_cast<unsigned char>(base[to])])
+            ++to;
+        std::size_t last = to;
+        while (last > pos && IsBlank(base[last - 1]))
+            --last;
+        field = {pos, last, pos};
+        pos = to;
+    }
+    // A comma, or else one line end (CR LF, a lone LF or a lone CR), closes
+    // the field just read.
+    if (pos < end) {
+        const char c = base[pos];
+        if (c == ',' || c == '\n') {
+            ++pos;
+        } else if (c == '\r') {
+            ++pos;
+            if (pos < end && base[pos] == '\n')
+                ++pos;
+        }
+    }
+    pos_ = pos;
     return field;
 }
 

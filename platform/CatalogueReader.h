@@ -71,8 +71,6 @@ public:
     }
 
 private:
-    void SkipBlanks() noexcept;
-    void ConsumeSeparator() noexcept;
 
     FileBytes bytes_;
     std::size_t pos_ = 0;

@@ -46,11 +46,19 @@ public:
     // Appends the field's text, as UTF-8, to out.
     void AppendField(std::string& out, Field field) const { AppendAsUtf8(out, Bytes(field), encoding_); }
 
-    // True when the field's text is the UTF-8 text utf8.
-    bool FieldEquals(Field field, std::string_view utf8) const noexcept { return EqualsAsUtf8(Bytes(field), encoding_, utf8); }
+    // True when the field's text is the UTF-8 text utf8. Most names of a
+    // scan differ from the one looked for at their first byte, which is
+    // itself in UTF-8 when it is ASCII.
+    bool FieldEquals(Field field, std::string_view utf8) const noexcept
+    {
+        const std::string_view bytes = Bytes(field);
+        if (!bytes.empty() && !utf8.empty() && static_cast<unsigned char>(bytes[0]) < 0x80 && bytes[0] != utf8[0])
+            return false;
+        return EqualsAsUtf8(bytes, encoding_, utf8);
+    }
 
     // The field's bytes as the file has them, to be read in Encoding().
-    std::string_view Bytes(Field field) const noexcept { return Text().substr(field.from, field.to - field.from); }
+    std::string_view Bytes(Field field) const noexcept { return {bytes_.View().data() + field.from, field.to - field.from}; }
 
     bool IsUtf8() const noexcept { return utf8_; }
     TextEncoding Encoding() const noexcept { return encoding_; }

@@ -2,6 +2,10 @@
 # SPDX-License-Identifier: MIT
 # What Zandrel's own targets share: strict warnings and include roots that
 # follow the layers.
+# On Windows, for a smaller Zandrel.exe: local statics are made without a
+# lock, as the programs' code runs on one thread (the drive-label threads
+# touch none), and no type information is kept beyond what exceptions need,
+# as nothing asks a type (no dynamic_cast, no typeid).
 
 # The source tree's root, also when the fuzzing project includes this file.
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH ZANDREL_SOURCE_DIR)
@@ -12,7 +16,8 @@ add_library(zandrel_warnings INTERFACE)
 target_compile_options(zandrel_warnings INTERFACE
     $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
         -Wcast-align -Wconversion -Wsign-conversion -Wold-style-cast -Wformat=2 -Wimplicit-fallthrough>
-    $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<BOOL:${ZANDREL_WERROR}>>:-Werror>)
+    $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<BOOL:${ZANDREL_WERROR}>>:-Werror>
+    $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<BOOL:${WIN32}>>:-fno-threadsafe-statics -fno-rtti>)
 
 # zandrel_include_root(<target> <folder> [HEADERS <header>...])
 # Gives <target> (PUBLIC) an include root of its own in the build tree, made

@@ -12,16 +12,22 @@
 namespace zandrel {
 namespace {
 
-// A catalogue can hold a million records: each pack name is turned into text
-// straight into the names' buffer, and an archive name only for the record
-// the slot keeps.
+// A catalogue can hold a million records: the names stay in the file's
+// bytes, which the list keeps, and an archive name is made into text only
+// for the record the slot keeps.
 void ReadAllRecords(CatalogueReader& reader, CurrentRecord& record, PackNames& names)
 {
     // Room for names of typical length: pages never written cost nothing.
-    names.Reserve(reader.Size() / 32 + 1, reader.Size());
+    names.Reserve(reader.Size() / 32 + 1);
     RecordScan scan(reader, record);
-    while (scan.Next())
-        names.AppendWritten([&](std::string& text) { scan.AppendName(text); });
+    try {
+        while (scan.Next())
+            names.Add(scan.Name());
+    } catch (...) {
+        names.Keep(std::move(reader));
+        throw;
+    }
+    names.Keep(std::move(reader));
 }
 
 } // namespace

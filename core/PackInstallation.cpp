@@ -71,11 +71,8 @@ void InstallPack(std::string_view chosenText, std::string_view gameDirectory, Cu
         InputFile::Read catalogue = rt.file1.Open(kCatalogueName);
         // Only a matching record's archive name is turned into text.
         RecordScan scan(catalogue.Reader(), record);
-        std::string name;
         while (scan.Next()) {
-            name.clear();
-            scan.AppendName(name);
-            if (name != chosenText)
+            if (!scan.NameIs(chosenText))
                 continue;
             scan.UpdateSlot();
             // The catalogue is outside input: a name that could lead out of

@@ -3,73 +3,65 @@
 
 #pragma once
 
-#include "platform/LargePages.h"
+#include "platform/CatalogueReader.h"
+#include "platform/FileBytes.h"
+#include "platform/InputFile.h"
+#include "platform/Text.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zandrel {
 
-// Pack names in file order, held in one buffer. A catalogue can hold a
-// million records: one allocation per name would cost more than reading
-// them, and a list control can draw a name straight from here.
+// Pack names in file order, held as the catalogue holds them: its bytes,
+// once, and where each name begins in them. A catalogue can hold a million
+// records: a copy of the names as text, or one allocation per name, would
+// cost more memory and time than the file itself; a name is made into the
+// toolkit's text only when it is shown or compared.
 class PackNames {
 public:
-    void Append(std::string_view name)
+    static_assert(kLargestInputFile <= UINT32_MAX, "a name's place in the file is kept in 32 bits");
+
+    void Reserve(std::size_t count) { starts_.reserve(count); }
+
+    // A name field of the catalogue that Keep will give.
+    void Add(const CatalogueReader::Field& field) { starts_.push_back(static_cast<std::uint32_t>(field.start)); }
+
+    // Keeps the bytes of the catalogue the names were read from.
+    void Keep(CatalogueReader&& reader) noexcept
     {
-        text_.append(name);
-        ends_.push_back(text_.size());
+        size_ = reader.Size();
+        encoding_ = reader.Encoding();
+        bytes_ = std::move(reader).TakeBytes();
     }
 
-    // Appends the name that write appends to the string it is given, so a
-    // reader can turn a field into text straight into the buffer.
-    template <class Write>
-    void AppendWritten(Write&& write)
+    std::size_t size() const noexcept { return starts_.size(); }
+    bool empty() const noexcept { return starts_.empty(); }
+
+    // The name's bytes, to be read in Encoding().
+    std::string_view Bytes(std::size_t i) const noexcept
     {
-        write(text_);
-        ends_.push_back(text_.size());
+        const std::string_view text(bytes_.View().data(), size_);
+        const CatalogueReader::Field field = CatalogueReader::FieldAt(text, starts_[i]);
+        return text.substr(field.from, field.to - field.from);
     }
+    TextEncoding Encoding() const noexcept { return encoding_; }
 
-    void Reserve(std::size_t count, std::size_t bytes)
+    std::string Utf8(std::size_t i) const
     {
-        ends_.reserve(count);
-        text_.reserve(bytes);
-        PreferLargePages(text_.data(), text_.capacity());
-        PreferLargePages(ends_.data(), ends_.capacity() * sizeof(std::size_t));
-    }
-
-    std::size_t size() const noexcept { return ends_.size(); }
-    bool empty() const noexcept { return ends_.empty(); }
-
-    std::string_view operator[](std::size_t i) const noexcept
-    {
-        const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-        return std::string_view(text_).substr(begin, ends_[i] - begin);
-    }
-
-    // Every name, one after the other, with nothing between them.
-    std::string_view Text() const noexcept { return text_; }
-
-    // Moves other's names after these, leaving other empty.
-    void Append(PackNames&& other)
-    {
-        if (empty()) {
-            *this = std::move(other);
-        } else {
-            const std::size_t base = text_.size();
-            text_.append(other.text_);
-            ends_.reserve(ends_.size() + other.ends_.size());
-            for (std::size_t end : other.ends_)
-                ends_.push_back(base + end);
-        }
-        other = PackNames();
+        std::string text;
+        AppendAsUtf8(text, Bytes(i), encoding_);
+        return text;
     }
 
 private:
-    std::string text_;
-    std::vector<std::size_t> ends_;
+    FileBytes bytes_;
+    std::size_t size_ = 0;
+    TextEncoding encoding_ = TextEncoding::Utf8;
+    std::vector<std::uint32_t> starts_;
 };
 
 } // namespace zandrel

@@ -51,8 +51,11 @@ public:
         return true;
     }
 
-    // Appends the current record's pack name, as text, to out.
-    void AppendName(std::string& out) const { reader_.AppendField(out, name_); }
+    // Where the current record's pack name lies in the catalogue.
+    const CatalogueReader::Field& Name() const noexcept { return name_; }
+
+    // True when the current record's pack name is the UTF-8 text utf8.
+    bool NameIs(std::string_view utf8) const noexcept { return reader_.FieldEquals(name_, utf8); }
 
     // Puts the current record in the slot.
     void UpdateSlot()

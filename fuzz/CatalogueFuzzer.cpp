@@ -4,7 +4,8 @@
 // A differential target: every input is read by the catalogue reader and by
 // the simple reader it replaced (ReferenceReader), and the two must give the
 // same fields, byte for byte, and fail at the same field with the same
-// error. Besides crashes, leaks and hangs, it checks what the program relies
+// error; each field is found again from where it begins, and compared
+// without being made, with the same result. Besides crashes, leaks and hangs, it checks what the program relies
 // on: every field is well-formed UTF-8, and every read either moves on or
 // reports the end. The load's batch reading (NextField, with the text made
 // only for some fields) is checked against the same reference.
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     zandrel::reference::ReferenceReader reference(bytes);
-    zandrel::CatalogueReader reader(bytes);
+    zandrel::CatalogueReader reader{zandrel::FileBytes(bytes)};
     const Reading expected = ReadAll(reference, size);
     const Reading got = ReadAll(reader, size);
     if (got.fields != expected.fields || got.error != expected.error || got.utf8 != expected.utf8)
@@ -70,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Moving past fields and making the text of every other one gives the
     // same texts as reading each.
-    zandrel::CatalogueReader skipping(bytes);
+    zandrel::CatalogueReader skipping{zandrel::FileBytes(bytes)};
     std::size_t i = 0;
     for (; !skipping.AtEnd(); ++i) {
         zandrel::CatalogueReader::Field field;
@@ -79,6 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const zandrel::RuntimeError&) {
             break;
         }
+        // Found again from where it begins alone, as the pack list finds its
+        // names, and compared without being made, as the install scan does.
+        const zandrel::CatalogueReader::Field again = zandrel::CatalogueReader::FieldAt(skipping.Text(), field.start);
+        if (again.from != field.from || again.to != field.to)
+            std::abort();
+        if (i < got.fields.size() && !skipping.FieldEquals(field, got.fields[i]))
+            std::abort();
         if (i % 2 == 1) {
             std::string text = "x";
             skipping.AppendField(text, field);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/CatalogueReader.h"
+#include "platform/FileBytes.h"
 
 #include <cstddef>
 #include <string>
@@ -43,7 +44,7 @@ public:
 
     private:
         friend class InputFile;
-        Read(InputFile& channel, std::string bytes)
+        Read(InputFile& channel, FileBytes bytes)
             : channel_(channel)
             , reader_(std::move(bytes))
         {
@@ -74,6 +75,6 @@ inline constexpr std::size_t kLargestInputFile = sizeof(void*) >= 8 ? std::size_
 // Raises the error that matches the failure (53 missing, 76 folder missing,
 // 75 a folder, a pipe or a device, 70 denied, 57 I/O, 7 larger than
 // kLargestInputFile). Never waits for a pipe's writer.
-std::string ReadWholeFile(std::string_view path);
+FileBytes ReadWholeFile(std::string_view path);
 
 } // namespace zandrel

@@ -6,6 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zandrel {
 namespace {
@@ -18,23 +21,35 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-void AppendCodePoint(std::string& out, char32_t c)
+// Writes c as UTF-8 to out, which has room for four bytes; returns the length.
+std::size_t EncodeUtf8(char32_t c, char* out) noexcept
 {
     if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        out[0] = static_cast<char>(c);
+        return 1;
     }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (c >> 12));
+        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (c >> 18));
+    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (c & 0x3F));
+    return 4;
+}
+
+void AppendCodePoint(std::string& out, char32_t c)
+{
+    char utf8[4];
+    out.append(utf8, EncodeUtf8(c, utf8));
 }
 
 // Decodes one UTF-8 sequence at bytes[i]; returns its length, or 0 when it is
@@ -101,9 +116,18 @@ constexpr std::array<Utf8Form, 128> HighHalfForms()
 
 constexpr std::array<Utf8Form, 128> kHighHalf = HighHalfForms();
 
-// The first byte from p on that is not ASCII, or end; eight bytes a step.
+// The first byte from p on that is not ASCII, or end; sixteen or eight
+// bytes a step.
 const char* SkipAscii(const char* p, const char* end) noexcept
 {
+#if defined(__SSE2__)
+    while (end - p >= 16) {
+        const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+        if (high != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(high));
+        p += 16;
+    }
+#endif
     constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
     while (end - p >= 8) {
         std::uint64_t word;
@@ -118,6 +142,74 @@ const char* SkipAscii(const char* p, const char* end) noexcept
 }
 
 } // namespace
+
+char32_t NextCodePoint(std::string_view bytes, std::size_t& i, TextEncoding encoding) noexcept
+{
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) {
+        ++i;
+        return b;
+    }
+    if (encoding == TextEncoding::Windows1252) {
+        ++i;
+        return b < 0xA0 ? kHighControls[b - 0x80] : char32_t(b);
+    }
+    char32_t c;
+    const std::size_t n = DecodeUtf8(bytes, i, c);
+    if (n == 0) {
+        ++i;
+        return 0xFFFD;
+    }
+    i += n;
+    return c;
+}
+
+void AppendAsUtf8(std::string& out, std::string_view bytes, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        out.append(bytes);
+        break;
+    case TextEncoding::Windows1252:
+        AppendWindows1252AsUtf8(out, bytes);
+        break;
+    case TextEncoding::Utf8Repaired:
+        for (std::size_t i = 0; i < bytes.size();)
+            AppendCodePoint(out, NextCodePoint(bytes, i, encoding));
+        break;
+    }
+}
+
+bool EqualsAsUtf8(std::string_view bytes, TextEncoding encoding, std::string_view utf8) noexcept
+{
+    if (encoding == TextEncoding::Utf8)
+        return bytes == utf8;
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            if (j == utf8.size() || utf8[j] != bytes[i])
+                return false;
+            ++i;
+            ++j;
+            continue;
+        }
+        char form[4];
+        std::size_t length;
+        if (encoding == TextEncoding::Windows1252) {
+            const Utf8Form& high = kHighHalf[b - 0x80];
+            std::memcpy(form, high.bytes, sizeof high.bytes);
+            length = high.length;
+            ++i;
+        } else {
+            length = EncodeUtf8(NextCodePoint(bytes, i, encoding), form);
+        }
+        if (utf8.size() - j < length || std::memcmp(utf8.data() + j, form, length) != 0)
+            return false;
+        j += length;
+    }
+    return j == utf8.size();
+}
 
 void AppendWindows1252AsUtf8(std::string& out, std::string_view bytes)
 {

@@ -12,10 +12,13 @@
 namespace zandrel {
 namespace {
 
-// Every field of the text, and "<62>" where a read ran past the end.
+// Every field of the text, and "<62>" where a read ran past the end. Each
+// field is also found again from where it begins alone, as the pack list
+// finds its names, and must be the same field.
 std::vector<std::string> Fields(std::string bytes)
 {
-    CatalogueReader reader(std::move(bytes));
+    CatalogueReader reader{FileBytes(bytes)};
+    CatalogueReader skipping{FileBytes(bytes)};
     std::vector<std::string> fields;
     while (!reader.AtEnd()) {
         std::string field = "untouched";
@@ -25,6 +28,10 @@ std::vector<std::string> Fields(std::string bytes)
             fields.push_back("<" + std::to_string(e.Number()) + ">");
             break;
         }
+        const CatalogueReader::Field where = skipping.NextField();
+        const CatalogueReader::Field again = CatalogueReader::FieldAt(skipping.Text(), where.start);
+        EXPECT_EQ(std::pair(again.from, again.to), std::pair(where.from, where.to)) << "field " << fields.size();
+        EXPECT_TRUE(skipping.FieldEquals(where, field)) << "field " << fields.size();
         fields.push_back(field);
     }
     return fields;
@@ -83,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Encoding, CatalogueFields, testing::ValuesIn(kEncodingC
 
 TEST(CatalogueReader, LineEndClosingTheLastRecordLeavesTheFileAtItsEnd)
 {
-    CatalogueReader reader("\"a\",\"b\"\r\n");
+    CatalogueReader reader{FileBytes(std::string_view("\"a\",\"b\"\r\n"))};
     std::string first, second;
     reader.ReadField(first);
     EXPECT_FALSE(reader.AtEnd());

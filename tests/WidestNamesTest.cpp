@@ -6,6 +6,8 @@
 // measured once, so that a toolkit measures only those few names exactly.
 #include "ui/WidestNames.h"
 
+#include "core/RecordScan.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,11 +17,19 @@
 namespace zandrel::ui {
 namespace {
 
+// The names as the load keeps them, from a catalogue of one record each.
 PackNames Names(const std::vector<std::string>& texts)
 {
-    PackNames names;
+    std::string catalogue;
     for (const std::string& text : texts)
-        names.Append(text);
+        catalogue += "\"x.bfa\",\"" + text + "\"\r\n";
+    CatalogueReader reader{FileBytes(catalogue)};
+    CurrentRecord record;
+    RecordScan scan(reader, record);
+    PackNames names;
+    while (scan.Next())
+        names.Add(scan.Name());
+    names.Keep(std::move(reader));
     return names;
 }
 
@@ -57,7 +67,7 @@ TEST(WidestNames, EachCharacterMeasuredOnceAsItself)
         return ch == U'\U0001F697' ? 50 : ch == U'\u20AC' ? 20 : ch == U'\u00E9' ? 10 : 1;
     };
     const PackNames names = Names({"\xC3\xA9t\xC3\xA9", "a\xE2\x82\xAC", "\xF0\x9F\x9A\x97", "\xC3\xA9t\xC3\xA9 bis"});
-    EXPECT_EQ(WidestNames(names, advance, 4), (std::vector<std::size_t>{2, 3, 1, 0}));
+    EXPECT_EQ(WidestNames(names, advance, 4), (std::vector<std::size_t>{2, 3, 0, 1}));
     for (const auto& [ch, times] : asked)
         EXPECT_EQ(times, 1) << "U+" << std::hex << static_cast<unsigned>(ch);
     EXPECT_EQ(asked.count(U'\u00E9') + asked.count(U'\u20AC') + asked.count(U'\U0001F697'), 3u);

@@ -14,7 +14,7 @@ namespace {
 
 using K = ControlKind;
 
-const ControlLayout kMainControls[] = {
+constexpr ControlLayout kMainControls[] = {
     {.name = "lblDrive", .kind = K::Label, .text = "Disque d'installation :", .left = 120, .top = 60, .width = 1485, .height = 195, .tabIndex = 9, .autoSize = true, .labelFor = "dlbDrive"},
     {.name = "dlbDrive", .kind = K::DriveList, .text = "", .left = 60, .top = 300, .width = 2475, .height = 315, .tabIndex = 0},
     {.name = "lblRep", .kind = K::Label, .text = "Répertoire d'installation :", .left = 120, .top = 660, .width = 1725, .height = 195, .tabIndex = 7, .autoSize = true, .labelFor = "dlbRep"},
@@ -27,7 +27,7 @@ const ControlLayout kMainControls[] = {
     {.name = "cmdQuit", .kind = K::CommandButton, .text = "&Quitter", .left = 2640, .top = 1980, .width = 1815, .height = 315, .tabIndex = 6, .toolTip = "Quitter Zandrel"},
 };
 
-const ControlLayout kHelpControls[] = {
+constexpr ControlLayout kHelpControls[] = {
     {.name = "lblHelp0", .kind = K::Label, .text = "Utilisation:", .left = 0, .top = 60, .width = 915, .height = 195, .tabIndex = 1, .font = kDialogFontBold, .autoSize = true},
     {.name = "lblHelp1", .kind = K::Label,
         .text = "Sélectionnez le répertoire d'installation puis le pack choisi et cliquez sur \"Installer\". "
@@ -59,13 +59,13 @@ const std::string& AuthorLine()
 
 const FormLayout& frmZandrelLayout()
 {
-    static const FormLayout layout{"frmZandrel", "Toca2 Zandrel", 4515, 2400, false, kMainControls};
+    static constexpr FormLayout layout{"frmZandrel", "Toca2 Zandrel", 4515, 2400, false, kMainControls};
     return layout;
 }
 
 const FormLayout& frmHelpLayout()
 {
-    static const FormLayout layout{"frmHelp", "Aide", 4875, 2385, false, kHelpControls};
+    static constexpr FormLayout layout{"frmHelp", "Aide", 4875, 2385, false, kHelpControls};
     return layout;
 }
 

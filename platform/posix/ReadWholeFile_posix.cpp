@@ -3,7 +3,6 @@
 
 #include "platform/InputFile.h"
 
-#include "platform/LargePages.h"
 #include "platform/RuntimeError.h"
 #include "platform/posix/PathResolver.h"
 #include "platform/posix/PosixError.h"
@@ -15,7 +14,7 @@
 
 namespace zandrel {
 
-std::string ReadWholeFile(std::string_view path)
+FileBytes ReadWholeFile(std::string_view path)
 {
     struct stat st;
     const posix::Fd fd = posix::OpenRegularFile(posix::ResolvePath(path), st);
@@ -23,14 +22,13 @@ std::string ReadWholeFile(std::string_view path)
         throw RuntimeError(errOutOfMemory);
 
     // The file is read as fstat found it: bytes appended meanwhile are not
-    // read, so the memory needed is known before the first read.
-    std::string data;
-    data.reserve(static_cast<std::size_t>(st.st_size));
-    PreferLargePages(data.data(), data.capacity());
-    data.resize(static_cast<std::size_t>(st.st_size));
+    // read, so the memory needed is known before the first read. It is read
+    // with read(), not mapped: a file cut short by another program while it
+    // is mapped would end this one with SIGBUS.
+    FileBytes data(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
-    while (got < data.size()) {
-        const ssize_t n = ::read(fd.Get(), data.data() + got, data.size() - got);
+    while (got < data.Size()) {
+        const ssize_t n = ::read(fd.Get(), data.Data() + got, data.Size() - got);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -40,7 +38,7 @@ std::string ReadWholeFile(std::string_view path)
             break; // it shrank meanwhile
         got += static_cast<std::size_t>(n);
     }
-    data.resize(got);
+    data.Shrink(got);
     return data;
 }
 

@@ -11,7 +11,7 @@
 
 namespace zandrel {
 
-std::string ReadWholeFile(std::string_view path)
+FileBytes ReadWholeFile(std::string_view path)
 {
     const windows::Handle file = windows::OpenRegularFile(windows::Wide(path));
     LARGE_INTEGER size{};
@@ -21,19 +21,19 @@ std::string ReadWholeFile(std::string_view path)
         throw RuntimeError(errOutOfMemory);
 
     // Read as the size found it: bytes appended meanwhile are not read.
-    std::string data(static_cast<std::size_t>(size.QuadPart), '\0');
+    FileBytes data(static_cast<std::size_t>(size.QuadPart));
     std::size_t got = 0;
-    while (got < data.size()) {
-        const std::size_t left = data.size() - got;
+    while (got < data.Size()) {
+        const std::size_t left = data.Size() - got;
         const DWORD ask = left > (DWORD(1) << 30) ? (DWORD(1) << 30) : static_cast<DWORD>(left);
         DWORD n = 0;
-        if (!::ReadFile(file.Get(), data.data() + got, ask, &n, nullptr))
+        if (!::ReadFile(file.Get(), data.Data() + got, ask, &n, nullptr))
             throw RuntimeError(windows::ErrorFromLastError(::GetLastError(), errDeviceIO));
         if (n == 0)
             break; // it shrank meanwhile
         got += n;
     }
-    data.resize(got);
+    data.Shrink(got);
     return data;
 }
 

@@ -17,6 +17,7 @@
 #include "ui/Layout.h"
 
 #include <QClipboard>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
@@ -534,6 +535,53 @@ private slots:
         QCOMPARE(packs->role(), QAccessible::ComboBox);
         QVERIFY(packs->childCount() >= 1);
         QCOMPARE(packs->child(0)->object(), program.cboPack()->view());
+    }
+
+    // The open list's width is worked out once the window is painted, before
+    // the list is first opened; each opening places the list in one change
+    // of its geometry, and a reopening, with nothing changed, in none.
+    void openListPlacedOnce()
+    {
+        const QByteArray wide = "Championnat britannique des voitures de tourisme 1998, \xE9" "curies priv\xE9" "es";
+        QByteArray catalogue;
+        for (int i = 0; i < 50; ++i)
+            catalogue += "\"p" + QByteArray::number(i) + ".bfa\",\"" + (i == 30 ? wide : "Pack " + QByteArray::number(i)) + "\"\r\n";
+        test::ScratchFolder folder;
+        folder.Write("Pack.dat", catalogue);
+        Program program(RootOnly());
+        QVERIFY(program.Start());
+        program.main()->move(program.main()->screen()->availableGeometry().topLeft());
+        QComboBox* packs = program.cboPack();
+        QAbstractItemView* list = packs->view();
+        const int text = list->fontMetrics().horizontalAdvance(packs->itemText(30));
+        QTRY_VERIFY2(list->minimumWidth() >= text, qPrintable(QString("%1 px before opening").arg(list->minimumWidth())));
+
+        QWidget* popup = list->window();
+        struct Resizes : QObject {
+            int count = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                count += event->type() == QEvent::Resize;
+                return false;
+            }
+        } popupResizes, listResizes;
+        popup->installEventFilter(&popupResizes);
+        list->installEventFilter(&listResizes);
+        const struct {
+            const char* what;
+            int most;
+        } openings[] = {{"the first opening", 1}, {"a reopening", 0}, {"another reopening", 0}};
+        for (const auto& opening : openings) {
+            popupResizes.count = listResizes.count = 0;
+            packs->showPopup();
+            QTRY_VERIFY(popup->isVisible());
+            QApplication::processEvents();
+            QVERIFY2(popupResizes.count <= opening.most && listResizes.count <= opening.most,
+                qPrintable(QString("%1: the pop-up resized %2 times, its list %3 times").arg(opening.what).arg(popupResizes.count).arg(listResizes.count)));
+            QVERIFY(list->viewport()->width() >= text);
+            packs->hidePopup();
+            QTRY_VERIFY(!popup->isVisible());
+        }
     }
 
     // Enter presses "&Installer" unless a button has the focus, which Enter

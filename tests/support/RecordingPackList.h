@@ -10,15 +10,14 @@
 
 namespace zandrel::test {
 
-// A pack list that remembers its entries and how they arrived.
+// A pack list that remembers its entries, as UTF-8, and how they arrived.
 class RecordingPackList : public PackList {
 public:
-    void AddItem(std::string_view text) override { items.emplace_back(text); }
     void AddItems(PackNames names) override
     {
         ++batches;
         for (std::size_t i = 0; i < names.size(); ++i)
-            items.emplace_back(names[i]);
+            items.push_back(names.Utf8(i));
     }
 
     std::vector<std::string> items;

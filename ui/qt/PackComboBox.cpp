@@ -4,8 +4,11 @@
 #include "ui/qt/PackComboBox.h"
 
 #include <QAbstractItemView>
+#include <QLayout>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -13,28 +16,47 @@ namespace zandrel::qt {
 
 void PackComboBox::showPopup()
 {
+    // The list's least width is set before the combo box places its pop-up,
+    // which then takes it in its one geometry change; an unchanged width
+    // changes nothing, and reopening lays nothing out again.
+    FitPopupWidth();
     QComboBox::showPopup();
+}
+
+void PackComboBox::paintEvent(QPaintEvent* event)
+{
+    QComboBox::paintEvent(event);
+    // The widest name is found once the window is on screen, not while the
+    // user waits for it, nor for the list to open.
+    if (!widthPlanned_) {
+        widthPlanned_ = true;
+        QTimer::singleShot(0, this, &PackComboBox::FitPopupWidth);
+    }
+}
+
+void PackComboBox::FitPopupWidth()
+{
     QAbstractItemView* list = view();
     QWidget* popup = list->window();
-    if (!widestText || popup == window())
+    if (!widestText || count() == 0 || popup == window())
         return;
-    // Around the text: the line's margins (the item delegate's), and what
-    // the pop-up holds beside the list's lines, its frames and scroll bar.
+    // Around the text: the line's margins (the item delegate's), the list's
+    // frame and its scroll bar, and what the pop-up holds beside the list.
     const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
-    const int wanted = widestText(list->fontMetrics()) + margins + (popup->width() - list->viewport()->width());
-    QRect geometry = popup->geometry();
-    geometry.setWidth(std::max(wanted, width()));
-    if (const QScreen* shown = popup->screen()) {
-        // Moved left to keep the names whole, as far as the screen's left
-        // edge; only then cut (the names elided).
-        const QRect screen = shown->availableGeometry();
-        geometry.setWidth(std::min(geometry.width(), screen.width()));
-        if (geometry.right() > screen.right())
-            geometry.moveRight(screen.right());
-        if (geometry.left() < screen.left())
-            geometry.moveLeft(screen.left());
-    }
-    popup->setGeometry(geometry);
+    const int bar = count() > maxVisibleItems() ? list->verticalScrollBar()->sizeHint().width() : 0;
+    const QMargins frame = popup->contentsMargins();
+    int around = frame.left() + frame.right();
+    if (const QLayout* layout = popup->layout())
+        around += layout->contentsMargins().left() + layout->contentsMargins().right();
+    const int wanted = widestText(list->fontMetrics()) + margins + 2 * list->frameWidth() + bar + around;
+    // Qt moves the list left to keep it on screen: names are elided only in
+    // a list wider than the screen.
+    int room = wanted;
+    if (const QScreen* shown = screen())
+        room = shown->availableGeometry().width();
+    const int least = std::max(std::min(wanted, room), width()) - around;
+    if (list->minimumWidth() != least)
+        list->setMinimumWidth(least);
 }
 
 } // namespace zandrel::qt

@@ -23,6 +23,16 @@ public:
     std::function<int(const QFontMetrics&)> widestText;
 
     void showPopup() override;
+
+    // Gives the open list its width for the names, the font and the place of
+    // the field as they are now.
+    void FitPopupWidth();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool widthPlanned_ = false;
 };
 
 } // namespace zandrel::qt

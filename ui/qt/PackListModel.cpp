@@ -30,18 +30,28 @@ PackListModel::PackListModel(QComboBox* combo)
 int PackListModel::rowCount(const QModelIndex& parent) const
 {
     // A model counts its rows in an int; names beyond that are not shown.
-    return parent.isValid() ? 0 : static_cast<int>(std::min<std::size_t>(names_.size(), INT_MAX));
+    return parent.isValid() ? 0 : static_cast<int>(std::min<std::size_t>(count_, INT_MAX));
 }
 
 QVariant PackListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() < 0 || static_cast<std::size_t>(index.row()) >= names_.size())
+    if (!index.isValid() || index.row() < 0 || static_cast<std::size_t>(index.row()) >= count_)
         return {};
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     ++textsMade_;
-    const std::string_view name = names_[static_cast<std::size_t>(index.row())];
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    // The batch that holds the row: the last whose first row is not after it.
+    const auto row = static_cast<std::size_t>(index.row());
+    const std::size_t batch = static_cast<std::size_t>(std::upper_bound(firsts_.begin(), firsts_.end(), row) - firsts_.begin()) - 1;
+    return Text(batches_[batch], row - firsts_[batch]);
+}
+
+QString PackListModel::Text(const PackNames& names, std::size_t i)
+{
+    const std::string_view bytes = names.Bytes(i);
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    text.resize(static_cast<qsizetype>(WriteUtf16(bytes, names.Encoding(), text.data())));
+    return text;
 }
 
 int PackListModel::WidestTextWidth(const QFontMetrics& metrics) const
@@ -53,48 +63,40 @@ int PackListModel::WidestTextWidth(const QFontMetrics& metrics) const
                              .arg(metrics.height())
                              .arg(metrics.averageCharWidth())
                              .arg(metrics.maxWidth());
-    if (font == measuredFont_ && names_.size() == measuredCount_)
+    if (font == measuredFont_ && count_ == measuredCount_)
         return widest_;
     int widest = 0;
     const auto advance = [&metrics](char32_t c) {
         return c < 0x10000 ? metrics.horizontalAdvance(QChar(static_cast<char16_t>(c))) : metrics.horizontalAdvance(QString::fromUcs4(&c, 1));
     };
-    for (std::size_t index : ui::WidestNames(names_, advance)) {
-        const std::string_view name = names_[index];
-        widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))));
-    }
+    for (const PackNames& names : batches_)
+        for (std::size_t index : ui::WidestNames(names, advance))
+            widest = std::max(widest, metrics.horizontalAdvance(Text(names, index)));
     measuredFont_ = font;
-    measuredCount_ = names_.size();
+    measuredCount_ = count_;
     widest_ = widest;
     return widest;
 }
 
-void PackListModel::AddItem(std::string_view text)
-{
-    PackNames one;
-    one.Append(text);
-    Append(std::move(one));
-}
-
 void PackListModel::AddItems(PackNames names)
-{
-    Append(std::move(names));
-}
-
-void PackListModel::Append(PackNames names)
 {
     if (names.empty())
         return;
-    const bool wasEmpty = names_.empty();
+    const bool wasEmpty = count_ == 0;
     const int first = rowCount();
-    const std::size_t after = names_.size() + names.size();
+    const std::size_t after = count_ + names.size();
     const int last = static_cast<int>(std::min<std::size_t>(after, INT_MAX)) - 1;
+    const auto keep = [&] {
+        firsts_.push_back(count_);
+        count_ = after;
+        batches_.push_back(std::move(names));
+    };
     if (last < first) {
-        names_.Append(std::move(names));
+        keep();
         return;
     }
     beginInsertRows({}, first, last);
-    names_.Append(std::move(names));
+    keep();
     endInsertRows();
     // A combo box chooses its first entry when an empty list gets some; this
     // one starts with none chosen and its edit field empty.

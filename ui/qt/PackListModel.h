@@ -11,16 +11,17 @@
 #include <QString>
 
 #include <cstddef>
+#include <vector>
 
 class QComboBox;
 
 namespace zandrel::qt {
 
 // The pack names behind the pack list. A catalogue can hold a million
-// records, so they arrive in one insertion and stay as the catalogue gave
-// them, UTF-8 in one buffer; a name becomes a QString only when the list
-// asks for it (the entries it draws, the one chosen), and the list never
-// measures its entries one by one.
+// records, so they arrive in one insertion and stay in the catalogue's own
+// bytes; a name becomes a QString only when the list asks for it (the
+// entries it draws, the one chosen), and the list never measures its
+// entries one by one.
 class PackListModel : public QAbstractListModel, public PackList {
     Q_OBJECT
 public:
@@ -30,12 +31,10 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    void AddItem(std::string_view text) override;
     void AddItems(PackNames names) override;
 
-    // The width of the widest name in a font's metrics. Measured when the
-    // list first opens, not at start-up, and again after new names or in
-    // another font.
+    // The width of the widest name in a font's metrics. Measured once, and
+    // again only after new names or in another font.
     int WidestTextWidth(const QFontMetrics& metrics) const;
 
     // How many names have been turned into text so far: with a huge
@@ -43,10 +42,12 @@ public:
     std::size_t TextsMade() const noexcept { return textsMade_; }
 
 private:
-    void Append(PackNames names);
+    static QString Text(const PackNames& names, std::size_t i);
 
     QComboBox* combo_;
-    PackNames names_;
+    std::vector<PackNames> batches_; // one per AddItems, in order
+    std::vector<std::size_t> firsts_; // the first row of each
+    std::size_t count_ = 0;
     mutable std::size_t textsMade_ = 0;
     mutable QString measuredFont_; // the font and count the width is for
     mutable std::size_t measuredCount_ = 0;

@@ -12,7 +12,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <numeric>
 #include <stdexcept>
 #include <string>
 
@@ -154,10 +153,15 @@ void FormWindow::Create()
 
     // Created in tab order, which the dialog manager follows; a label that
     // names a control comes just before it, where a screen reader looks.
-    std::vector<std::size_t> byTab(layout_.controls.size());
-    std::iota(byTab.begin(), byTab.end(), std::size_t{0});
-    std::stable_sort(byTab.begin(), byTab.end(),
-        [&](std::size_t a, std::size_t b) { return layout_.controls[a].tabIndex < layout_.controls[b].tabIndex; });
+    // A window holds a few controls: sorted by insertion, which keeps the
+    // order of equal tab indexes.
+    std::vector<std::size_t> byTab;
+    for (std::size_t index = 0; index < layout_.controls.size(); ++index) {
+        auto at = byTab.end();
+        while (at != byTab.begin() && layout_.controls[*(at - 1)].tabIndex > layout_.controls[index].tabIndex)
+            --at;
+        byTab.insert(at, index);
+    }
     std::vector<std::size_t> order;
     for (std::size_t index : byTab) {
         const ControlLayout& c = layout_.controls[index];

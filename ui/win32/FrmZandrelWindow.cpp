@@ -109,13 +109,6 @@ void FrmZandrelWindow::PlaceControl(const ControlLayout& c, HWND handle, const R
     }
 }
 
-void FrmZandrelWindow::AddItem(std::string_view text)
-{
-    PackNames names;
-    names.Append(text);
-    AddItems(std::move(names));
-}
-
 void FrmZandrelWindow::AddItems(PackNames names)
 {
     packs_.Add(names);

@@ -39,7 +39,6 @@ public:
     std::string cboPackText() const override { return packs_.Text(); }
 
     // PackList
-    void AddItem(std::string_view text) override;
     void AddItems(PackNames names) override;
 
 private:

@@ -20,6 +20,15 @@ constexpr std::size_t kWidestKept = 8;
 
 bool KeyDown(SHORT state) { return (state & 0x8000) != 0; }
 
+// A name as the system's text, made from the catalogue's bytes into text,
+// whose room is used again from one name to the next.
+void WideName(const PackNames& names, std::size_t i, std::wstring& text)
+{
+    const std::string_view bytes = names.Bytes(i);
+    text.resize(bytes.size());
+    text.resize(WriteUtf16(bytes, names.Encoding(), text.data()));
+}
+
 // A device context with the control's font, for measuring its names.
 class FontDc {
 public:
@@ -145,12 +154,15 @@ void PackListControl::Add(const PackNames& names)
     // time (a million names under Wine: 13.5 s, 3.2 s without).
     const HCURSOR previous = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
     ::SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
-    // Room for the strings, as many UTF-16 units as the UTF-8 bytes at most.
-    ::SendMessageW(window_, CB_INITSTORAGE, names.size(), static_cast<LPARAM>((names.Text().size() + names.size()) * sizeof(wchar_t)));
+    // Room for the strings, as many UTF-16 units as the file's bytes at most.
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        bytes += names.Bytes(i).size() + 1;
+    ::SendMessageW(window_, CB_INITSTORAGE, names.size(), static_cast<LPARAM>(bytes * sizeof(wchar_t)));
     std::wstring wide;
     bool full = false;
     for (std::size_t i = 0; i < names.size() && !full; ++i) {
-        wide = Wide(names[i]);
+        WideName(names, i, wide);
         const LRESULT added = ::SendMessageW(window_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
         full = added == CB_ERR || added == CB_ERRSPACE;
     }
@@ -169,11 +181,17 @@ void PackListControl::KeepWidest(const PackNames& names)
 {
     const FontDc dc(window_);
     for (std::size_t index : ui::WidestNames(names, [&dc](char32_t c) { return dc.Width(c); }, kWidestKept))
-        widest_.push_back(Wide(names[index]));
+        WideName(names, index, widest_.emplace_back());
+    // The widest first, by insertion: they are a few, and equal widths keep
+    // their order.
     std::vector<std::pair<int, std::wstring>> measured;
-    for (std::wstring& name : widest_)
-        measured.emplace_back(dc.Width(name), std::move(name));
-    std::stable_sort(measured.begin(), measured.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::wstring& name : widest_) {
+        const int width = dc.Width(name);
+        auto at = measured.end();
+        while (at != measured.begin() && (at - 1)->first < width)
+            --at;
+        measured.emplace(at, width, std::move(name));
+    }
     measured.resize(std::min(measured.size(), kWidestKept));
     widest_.clear();
     for (auto& [width, name] : measured)

@@ -6,6 +6,7 @@
 #include "app/qt/CommandLine.h"
 #include "app/qt/GameSearch.h"
 #include "platform/posix/PathResolver.h"
+#include "platform/posix/RegularFile.h"
 #include "platform/posix/WinePrefix.h"
 
 #include <QCryptographicHash>
@@ -87,18 +88,7 @@ std::optional<std::string> ReadEntry(const std::string& path)
     struct stat st;
     std::optional<std::string> text;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < 1024 * 1024) {
-        std::string bytes(std::size_t(st.st_size), '\0');
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += std::size_t(n);
-        }
-        bytes.resize(done);
-        text = std::move(bytes);
+        text = posix::ReadAtMost(fd, std::size_t(st.st_size));
     }
     ::close(fd);
     return text;

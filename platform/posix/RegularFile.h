@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <sys/stat.h>
 
@@ -30,5 +31,9 @@ private:
 // at once, and the open never waits for a pipe's writer. Raises the file
 // system's error when it cannot be opened (53 when it is missing).
 Fd OpenRegularFile(const std::string& path, struct stat& st);
+
+// Reads up to count bytes from fd, fewer where the file ends first or a read
+// fails; what was read.
+std::string ReadAtMost(int fd, std::size_t count);
 
 } // namespace zandrel::posix

@@ -36,4 +36,20 @@ Fd OpenRegularFile(const std::string& path, struct stat& st)
     return fd;
 }
 
+std::string ReadAtMost(int fd, std::size_t count)
+{
+    std::string bytes(count, '\0');
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(fd, bytes.data() + done, count - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
 } // namespace zandrel::posix

@@ -169,24 +169,13 @@ int StatusCode(int status)
 // device; empty when it cannot be read.
 std::string LeadingBytes(const std::string& path, std::size_t count)
 {
-    std::string bytes(count, '\0');
     try {
         struct stat st;
         const posix::Fd fd = posix::OpenRegularFile(path, st);
-        std::size_t done = 0;
-        while (done < count) {
-            const ssize_t n = ::read(fd.Get(), bytes.data() + done, count - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += std::size_t(n);
-        }
-        bytes.resize(done);
+        return posix::ReadAtMost(fd.Get(), count);
     } catch (const RuntimeError&) {
-        bytes.clear();
+        return {};
     }
-    return bytes;
 }
 
 // The program posix_spawnp would run for a name without a slash.

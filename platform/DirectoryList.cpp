@@ -49,8 +49,8 @@ void DirectoryList::SetListIndex(int index)
     if (index < -static_cast<int>(aboveCount_) || index >= ListCount())
         throw RuntimeError(errPathNotFound);
     listIndex_ = index;
-    if (onRedraw)
-        onRedraw();
+    if (watcher_)
+        watcher_->ShowDirectories();
 }
 
 std::string DirectoryList::List(int index) const
@@ -105,8 +105,8 @@ void DirectoryList::Open(const std::string& directory)
     entries_ = std::move(entries);
     aboveCount_ = above;
     listIndex_ = -1;
-    if (onRedraw)
-        onRedraw();
+    if (watcher_)
+        watcher_->ShowDirectories();
 }
 
 } // namespace zandrel

@@ -5,7 +5,6 @@
 
 #include "platform/DriveList.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +17,14 @@ struct DirectoryEntry {
     std::string name;  // what the line shows
     int level;         // indentation: the root is 0
     bool open;         // the opened directory and its ancestors show an open folder
+};
+
+// What a directory list tells the window that shows it: show the entries
+// and the highlight anew.
+class DirectoryListWatcher {
+public:
+    virtual void ShowDirectories() = 0;
+    virtual ~DirectoryListWatcher() = default;
 };
 
 // The data behind a directory list control: one directory opened, its
@@ -59,9 +66,11 @@ public:
     // Opens the entry at index (a double click) and highlights it.
     void OpenIndex(int index);
 
-    std::function<void()> onRedraw;
+    // The window told of new entries or a new highlight; nullptr: no one.
+    void Watch(DirectoryListWatcher* watcher) noexcept { watcher_ = watcher; }
 
 private:
+    DirectoryListWatcher* watcher_ = nullptr;
     void Open(const std::string& directory);
 
     const DriveList& drives_;

@@ -59,10 +59,10 @@ void DriveList::SetDrive(std::string_view text)
     if (index == current_)
         return;
     current_ = index;
-    if (onRedraw)
-        onRedraw();
-    if (onChange)
-        onChange();
+    if (watcher_) {
+        watcher_->ShowCurrentDrive();
+        watcher_->DriveChanged();
+    }
 }
 
 std::size_t DriveList::DriveOfPath(std::string_view path) const

@@ -5,12 +5,20 @@
 
 #include "platform/Drives.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zandrel {
+
+// What a drive list tells the window that shows it of a new current drive:
+// first to show it, then to run the program's change handler.
+class DriveListWatcher {
+public:
+    virtual void ShowCurrentDrive() = 0;
+    virtual void DriveChanged() = 0;
+    virtual ~DriveListWatcher() = default;
+};
 
 // The data behind a drive list control. A new current drive raises the
 // change at once, inside SetDrive, whoever chose it; the same drive again
@@ -41,10 +49,11 @@ public:
     // The index of the drive that holds path, or Drives().size() when none does.
     std::size_t DriveOfPath(std::string_view path) const;
 
-    std::function<void()> onChange; // the program's change handler
-    std::function<void()> onRedraw; // the control shows the new current drive
+    // The window told of a new current drive; nullptr: no one.
+    void Watch(DriveListWatcher* watcher) noexcept { watcher_ = watcher; }
 
 private:
+    DriveListWatcher* watcher_ = nullptr;
     std::vector<DriveInfo> drives_;
     std::size_t current_ = 0;
 };

@@ -104,8 +104,15 @@ TEST(DriveList, ChangeIsRaisedInsideTheAssignmentAndOnlyForAnotherDrive)
     test::TemporaryFolder folder;
     DriveList drives({DriveInfo{"a", folder.Utf8Path()}, DriveInfo{"b", folder.Utf8Path() + "-b"}});
     EXPECT_EQ(drives.Drive(), "a"); // the working directory's drive
-    std::vector<std::string> seen;
-    drives.onChange = [&] { seen.push_back(drives.Drive()); };
+    struct Seen : DriveListWatcher {
+        const DriveList* drives = nullptr;
+        std::vector<std::string> changes;
+        void ShowCurrentDrive() override {}
+        void DriveChanged() override { changes.push_back(drives->Drive()); }
+    } watcher;
+    watcher.drives = &drives;
+    drives.Watch(&watcher);
+    std::vector<std::string>& seen = watcher.changes;
 
     drives.SetDrive("a");
     EXPECT_TRUE(seen.empty());

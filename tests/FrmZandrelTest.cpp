@@ -58,7 +58,7 @@ struct AboutWindow : AboutFormView {
 // The three windows wired to their handlers as a toolkit wires them, over a
 // temporary folder that holds the game and two drives: "jeux", which can be
 // read, and "parti", whose root has gone.
-class WindowsTest : public testing::Test, public Forms {
+class WindowsTest : public testing::Test, public Forms, DriveListWatcher {
 protected:
     WindowsTest()
         : main({DriveInfo{"jeux", folder.Utf8Path()}, DriveInfo{"parti", folder.Utf8Path() + "-parti"},
@@ -66,8 +66,15 @@ protected:
     {
         fs::create_directories(folder.Path() / "Jeu" / "Data" / "BFAS");
         fs::create_directories(folder.Path() / "Autre" / "Dossier");
-        main.drives.onChange = [this] { frmZandrel_.dlbDrive_Change(); ++changes; };
+        main.drives.Watch(this);
         main.rep.SetPath(folder.Utf8Path());
+    }
+
+    void ShowCurrentDrive() override {}
+    void DriveChanged() override
+    {
+        frmZandrel_.dlbDrive_Change();
+        ++changes;
     }
 
     MainFormView& frmZandrel() override { return main; }

@@ -36,11 +36,10 @@ FrmZandrelWindow::FrmZandrelWindow(QtForms& forms, std::vector<DriveInfo> drives
     packCombo_->widestText = [this](const QFontMetrics& metrics) { return packs_->WidestTextWidth(metrics); };
     setWindowFlag(Qt::WindowMinimizeButtonHint);
 
-    // The lists tell their controls what to show; a new drive, whether the
-    // user or the program chose it, runs the change handler at once.
-    drives_.onRedraw = [this] { ShowCurrentDrive(); };
-    drives_.onChange = [this] { forms_.Dispatch([this] { forms_.zandrelHandlers().dlbDrive_Change(); }); };
-    directories_.onRedraw = [this] { directoryWidget_->Refresh(); };
+    // A new drive, whether the user or the program chose it, runs the change
+    // handler at once.
+    drives_.Watch(this);
+    directories_.Watch(this);
 
     for (const DriveInfo& drive : drives_.Drives())
         driveCombo_->addItem(QString::fromStdString(drive.text));
@@ -96,9 +95,8 @@ FrmZandrelWindow::FrmZandrelWindow(QtForms& forms, std::vector<DriveInfo> drives
 
 FrmZandrelWindow::~FrmZandrelWindow()
 {
-    drives_.onChange = nullptr;
-    drives_.onRedraw = nullptr;
-    directories_.onRedraw = nullptr;
+    drives_.Watch(nullptr);
+    directories_.Watch(nullptr);
 }
 
 PackList& FrmZandrelWindow::cboPack()
@@ -109,6 +107,16 @@ PackList& FrmZandrelWindow::cboPack()
 std::string FrmZandrelWindow::cboPackText() const
 {
     return packCombo_->currentText().toStdString();
+}
+
+void FrmZandrelWindow::DriveChanged()
+{
+    forms_.Dispatch([this] { forms_.zandrelHandlers().dlbDrive_Change(); });
+}
+
+void FrmZandrelWindow::ShowDirectories()
+{
+    directoryWidget_->Refresh();
 }
 
 void FrmZandrelWindow::ShowCurrentDrive()

@@ -20,7 +20,7 @@ class PackComboBox;
 class PackListModel;
 
 // frmZandrel: the drive, directory and pack lists and the four buttons.
-class FrmZandrelWindow final : public FormWindow, public ui::MainFormView {
+class FrmZandrelWindow final : public FormWindow, public ui::MainFormView, DriveListWatcher, DirectoryListWatcher {
     Q_OBJECT
 public:
     FrmZandrelWindow(QtForms& forms, std::vector<DriveInfo> drives);
@@ -40,7 +40,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void ShowCurrentDrive();
+    // The lists' news.
+    void ShowCurrentDrive() override;
+    void DriveChanged() override;
+    void ShowDirectories() override;
+
     bool KeyPress(QKeyEvent* event);
 
     DriveList drives_;

@@ -40,9 +40,8 @@ FrmZandrelWindow::~FrmZandrelWindow()
 
 void FrmZandrelWindow::Build()
 {
-    drives_.onRedraw = [this] { ShowDrive(); };
-    drives_.onChange = [this] { handlers_.dlbDrive_Change(); };
-    directories_.onRedraw = [this] { directory_.Show(); };
+    drives_.Watch(this);
+    directories_.Watch(this);
     Create();
     install_ = Control("cmdInstall");
     launch_ = Control("cmdLaunch");
@@ -53,7 +52,7 @@ void FrmZandrelWindow::Build()
         directories_.SetPath(WorkingDirectory());
     } catch (const std::exception&) {
     }
-    ShowDrive();
+    ShowCurrentDrive();
     directory_.Show();
 }
 
@@ -114,7 +113,7 @@ void FrmZandrelWindow::AddItems(PackNames names)
     packs_.Add(names);
 }
 
-void FrmZandrelWindow::ShowDrive()
+void FrmZandrelWindow::ShowCurrentDrive()
 {
     if (drive_)
         ::SendMessageW(drive_, CB_SETCURSEL, drives_.Drives().empty() ? static_cast<WPARAM>(-1) : drives_.CurrentIndex(), 0);

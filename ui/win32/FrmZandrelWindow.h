@@ -19,7 +19,7 @@ namespace zandrel::win32 {
 
 // The main window: the drive list, the directory list, the pack list and
 // the four buttons, each event handed to FrmZandrel.
-class FrmZandrelWindow final : public FormWindow, public ui::MainFormView, public PackList {
+class FrmZandrelWindow final : public FormWindow, public ui::MainFormView, public PackList, DriveListWatcher, DirectoryListWatcher {
 public:
     FrmZandrelWindow(HINSTANCE instance, UiServices& ui, ui::FrmZandrel& handlers);
     ~FrmZandrelWindow();
@@ -47,7 +47,10 @@ private:
     void PlaceControl(const ui::ControlLayout& control, HWND handle, const RECT& box) override;
     void OnCommand(WPARAM wParam, LPARAM lParam);
     void OnClose();
-    void ShowDrive();
+    // The lists' news.
+    void ShowCurrentDrive() override;
+    void DriveChanged() override { handlers_.dlbDrive_Change(); }
+    void ShowDirectories() override { directory_.Show(); }
     void DrawDrive(const DRAWITEMSTRUCT& item);
 
     ui::FrmZandrel& handlers_;

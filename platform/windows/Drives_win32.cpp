@@ -3,7 +3,7 @@
 
 #include "platform/Drives.h"
 
-#include "platform/Text.h"
+#include "platform/windows/WindowsError.h"
 
 #include <windows.h>
 
@@ -82,7 +82,7 @@ std::string WorkingDirectory()
             return {};
         if (n < buffer.size()) {
             buffer.resize(n);
-            return Utf16ToUtf8(std::u16string(buffer.begin(), buffer.end()));
+            return windows::Narrow(buffer);
         }
         buffer.resize(n);
     }
@@ -128,8 +128,7 @@ std::vector<DriveInfo> ListDrives()
         DriveInfo drive;
         drive.text = std::string(1, static_cast<char>('a' + (query.root[0] - L'A'))) + ":";
         if (answered && query.ok && query.label[0]) {
-            const std::wstring label(query.label);
-            drive.text += " [" + Utf16ToUtf8(std::u16string(label.begin(), label.end())) + "]";
+            drive.text += " [" + windows::Narrow(query.label) + "]";
         }
         drive.root = std::string(1, static_cast<char>(query.root[0])) + ":\\";
         drives.push_back(std::move(drive));

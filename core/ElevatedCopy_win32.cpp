@@ -5,20 +5,17 @@
 
 #include "core/GameFolder.h"
 #include "platform/RuntimeError.h"
-#include "platform/Text.h"
 #include "platform/windows/ElevatedCopy.h"
 #include "platform/windows/FolderCopy.h"
 #include "platform/windows/Paths.h"
+#include "platform/windows/WindowsError.h"
 
 #include <windows.h>
 
 namespace zandrel {
 namespace {
 
-std::string Narrow(std::wstring_view wide)
-{
-    return Utf16ToUtf8(std::u16string(wide.begin(), wide.end()));
-}
+using windows::Narrow;
 
 bool IsArchiveFolder(std::wstring_view folder)
 {

@@ -64,12 +64,21 @@ void DirectoryList::Open(const std::string& directory)
 {
     // Everything is read before anything changes, so a directory that cannot
     // be read leaves the list showing what it showed.
-    std::vector<std::pair<std::u16string, std::string>> children;
-    for (std::string& name : ReadSubdirectories(directory)) {
-        std::u16string key = FoldedCase(name);
-        children.emplace_back(std::move(key), std::move(name));
+    // By folded name, then by name; the positions are sorted, not the
+    // strings, which keeps the sort's code small.
+    const std::vector<std::string> names = ReadSubdirectories(directory);
+    std::vector<std::u16string> keys;
+    keys.reserve(names.size());
+    std::vector<std::size_t> order;
+    order.reserve(names.size());
+    for (const std::string& name : names) {
+        order.push_back(keys.size());
+        keys.push_back(FoldedCase(name));
     }
-    std::sort(children.begin(), children.end());
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const int byKey = keys[a].compare(keys[b]);
+        return byKey < 0 || (byKey == 0 && names[a] < names[b]);
+    });
 
     // The root is the drive's; a path on no listed drive is shown from its
     // file-system root.
@@ -98,8 +107,8 @@ void DirectoryList::Open(const std::string& directory)
         i = j;
     }
     const std::size_t above = entries.size();
-    for (const auto& child : children)
-        entries.push_back({Join(path, child.second), child.second, level + 1, false});
+    for (const std::size_t child : order)
+        entries.push_back({Join(path, names[child]), names[child], level + 1, false});
 
     opened_ = path;
     entries_ = std::move(entries);

@@ -36,12 +36,14 @@ class RuntimeError : public std::exception {
 public:
     explicit RuntimeError(int number);
     int Number() const noexcept { return number_; }
-    const std::string& Text() const noexcept { return text_; }
-    const char* what() const noexcept override { return text_.c_str(); }
+    // One of ErrorText's texts, which live as long as the program and end in
+    // a null: a copy of the error copies no text and cannot fail.
+    std::string_view Text() const noexcept { return text_; }
+    const char* what() const noexcept override { return text_.data(); }
 
 private:
     int number_;
-    std::string text_;
+    std::string_view text_;
 };
 
 // The error that is being handled, whatever was thrown: a trap has to treat a

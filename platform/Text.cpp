@@ -266,25 +266,9 @@ std::size_t FirstHighByte(std::string_view bytes) noexcept
 
 std::u16string Utf8ToUtf16(std::string_view utf8)
 {
-    std::u16string out;
-    out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        char32_t c;
-        std::size_t n = DecodeUtf8(utf8, i, c);
-        if (n == 0) {
-            c = 0xFFFD;
-            n = 1;
-        }
-        i += n;
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(c));
-        }
-    }
+    // Written in place: never more units than bytes.
+    std::u16string out(utf8.size(), u'\0');
+    out.resize(WriteUtf16(utf8, TextEncoding::Utf8Repaired, out.data()));
     return out;
 }
 

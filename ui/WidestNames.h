@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -19,8 +18,10 @@ namespace zandrel::ui {
 // The few names the widest is among, the largest sums of their characters'
 // advances first (equal sums in file order): measuring a million names with the toolkit would hold the
 // window up for seconds, and kerning moves a name's width by a few pixels.
-inline std::vector<std::size_t> WidestNames(const PackNames& names, const std::function<int(char32_t)>& advance,
-    std::size_t count = 8)
+// advance(c) is a character's advance in the toolkit's font, called once per
+// character of the basic plane.
+template <typename Advance>
+std::vector<std::size_t> WidestNames(const PackNames& names, const Advance& advance, std::size_t count = 8)
 {
     std::vector<int> known(0x10000, -1); // the basic plane's advances, once each
     auto width = [&](char32_t c) {

@@ -19,9 +19,14 @@ namespace {
 // has one, then the end. fputs rather than printf, which is 20 KB more.
 [[noreturn]] void Terminate() noexcept
 {
-    if (std::exception_ptr current = std::current_exception()) {
+    // The exception is rethrown to be read: with none active, that rethrow
+    // comes back here (the language calls std::terminate), which says so.
+    // std::current_exception would bring the library's exception_ptr.
+    static bool rethrown = false;
+    if (!rethrown) {
+        rethrown = true;
         try {
-            std::rethrow_exception(current);
+            throw;
         } catch (const std::exception& e) {
             std::fputs("terminate called after throwing an exception\n  what():  ", stderr);
             std::fputs(e.what(), stderr);

@@ -6,7 +6,6 @@
 #include "platform/DirectoryReading.h"
 
 #include "platform/RuntimeError.h"
-#include "platform/Text.h"
 #include "platform/windows/WindowsError.h"
 
 #include <windows.h>
@@ -39,7 +38,7 @@ std::vector<std::string> ReadSubdirectories(std::string_view directory)
         const std::wstring_view name(found.cFileName);
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || name == L"." || name == L"..")
             continue;
-        names.push_back(Utf16ToUtf8(std::u16string(name.begin(), name.end())));
+        names.push_back(windows::Narrow(name));
     } while (::FindNextFileW(search, &found));
     const DWORD error = ::GetLastError();
     ::FindClose(search);

@@ -3,7 +3,7 @@
 
 #include "platform/Drives.h"
 
-#include "platform/Text.h"
+#include "platform/windows/WindowsError.h"
 
 #include <windows.h>
 
@@ -22,11 +22,13 @@ void QuietErrorsOnThisThread()
 
 // One drive's label query. A network drive whose server has gone can take
 // long to answer: it runs on a thread of its own, which keeps its share of
-// the query alive past the list's short wait.
+// the query alive past the list's short wait. Shared by a count of its own
+// (std::shared_ptr would bring the library's locks and type checks).
 struct LabelQuery {
     wchar_t root[4] = L"?:\\";
     wchar_t label[MAX_PATH + 1] = {};
     bool ok = false;
+    LONG owners = 1;
 
     void Run()
     {
@@ -34,11 +36,20 @@ struct LabelQuery {
     }
 };
 
+struct QueryRelease {
+    void operator()(LabelQuery* query) const noexcept
+    {
+        if (::InterlockedDecrement(&query->owners) == 0)
+            delete query;
+    }
+};
+using QueryShare = std::unique_ptr<LabelQuery, QueryRelease>;
+
 DWORD WINAPI QueryLabel(void* parameter)
 {
-    const std::unique_ptr<std::shared_ptr<LabelQuery>> query(static_cast<std::shared_ptr<LabelQuery>*>(parameter));
+    const QueryShare query(static_cast<LabelQuery*>(parameter));
     QuietErrorsOnThisThread();
-    (*query)->Run();
+    query->Run();
     return 0;
 }
 
@@ -48,13 +59,13 @@ struct HandleCloser {
 using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 
 // The query on a thread of its own, or nullptr when none could be started.
-UniqueHandle StartQuery(const std::shared_ptr<LabelQuery>& query)
+UniqueHandle StartQuery(LabelQuery& query)
 {
-    auto share = std::make_unique<std::shared_ptr<LabelQuery>>(query);
+    ::InterlockedIncrement(&query.owners); // the thread's share
     UniqueHandle thread(
-        ::CreateThread(nullptr, 64 * 1024, QueryLabel, share.get(), STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
-    if (thread)
-        share.release(); // the thread's now
+        ::CreateThread(nullptr, 64 * 1024, QueryLabel, &query, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+    if (!thread)
+        ::InterlockedDecrement(&query.owners); // the list's share is left
     return thread;
 }
 
@@ -71,7 +82,7 @@ std::string WorkingDirectory()
             return {};
         if (n < buffer.size()) {
             buffer.resize(n);
-            return Utf16ToUtf8(std::u16string(buffer.begin(), buffer.end()));
+            return windows::Narrow(buffer);
         }
         buffer.resize(n);
     }
@@ -84,21 +95,21 @@ std::vector<DriveInfo> ListDrives()
 
     const DWORD mask = ::GetLogicalDrives();
     struct Pending {
-        std::shared_ptr<LabelQuery> query;
+        QueryShare query;
         UniqueHandle thread;
     };
     std::vector<Pending> pending;
     for (int i = 0; i < 26; ++i) {
         if (!(mask & (1u << i)))
             continue;
-        auto query = std::make_shared<LabelQuery>();
+        QueryShare query(new LabelQuery);
         query->root[0] = static_cast<wchar_t>(L'A' + i);
         // A drive without a medium answers at once; only a query that can
         // hang is worth a thread.
         const UINT type = ::GetDriveTypeW(query->root);
         UniqueHandle thread;
         if (type == DRIVE_REMOTE || type == DRIVE_NO_ROOT_DIR || type == DRIVE_UNKNOWN)
-            thread = StartQuery(query);
+            thread = StartQuery(*query);
         if (!thread)
             query->Run();
         pending.push_back({std::move(query), std::move(thread)});
@@ -117,8 +128,7 @@ std::vector<DriveInfo> ListDrives()
         DriveInfo drive;
         drive.text = std::string(1, static_cast<char>('a' + (query.root[0] - L'A'))) + ":";
         if (answered && query.ok && query.label[0]) {
-            const std::wstring label(query.label);
-            drive.text += " [" + Utf16ToUtf8(std::u16string(label.begin(), label.end())) + "]";
+            drive.text += " [" + windows::Narrow(query.label) + "]";
         }
         drive.root = std::string(1, static_cast<char>(query.root[0])) + ":\\";
         drives.push_back(std::move(drive));

@@ -12,8 +12,15 @@ namespace zandrel::windows {
 
 std::wstring Wide(std::string_view utf8)
 {
-    const std::u16string u16 = Utf8ToUtf16(utf8);
-    return std::wstring(u16.begin(), u16.end());
+    // Written in place: never more units than bytes.
+    std::wstring wide(utf8.size(), L'\0');
+    wide.resize(WriteUtf16(utf8, TextEncoding::Utf8Repaired, wide.data()));
+    return wide;
+}
+
+std::string Narrow(std::wstring_view wide)
+{
+    return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
 }
 
 int ErrorFromLastError(unsigned long code, int whenMissing)

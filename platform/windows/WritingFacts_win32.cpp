@@ -3,7 +3,6 @@
 
 #include "platform/WritingFacts.h"
 
-#include "platform/Text.h"
 #include "platform/windows/Elevation.h"
 #include "platform/windows/Paths.h"
 #include "platform/windows/RegularFile.h"
@@ -16,6 +15,7 @@ namespace zandrel {
 namespace {
 
 using windows::Elevation;
+using windows::Narrow;
 
 bool IsFile(const std::wstring& path)
 {
@@ -29,11 +29,6 @@ bool Missing(const std::wstring& path)
         return false;
     const DWORD error = ::GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
-std::string Narrow(const std::wstring& wide)
-{
-    return Utf16ToUtf8(std::u16string(wide.begin(), wide.end()));
 }
 
 template <typename T>

@@ -109,7 +109,7 @@ private slots:
         } catch (const RuntimeError& e) {
             QFAIL(qPrintable(QStringLiteral("no window of the demo game was found to activate within 60 s: error %1, %2")
                                  .arg(e.Number())
-                                 .arg(QString::fromStdString(e.Text()))));
+                                 .arg(QString::fromUtf8(e.Text()))));
         }
         QTRY_COMPARE(ActiveTask(), task);
     }

@@ -101,7 +101,7 @@ private slots:
             QFAIL("no error raised");
         } catch (const RuntimeError& e) {
             QCOMPARE(e.Number(), 5);
-            QCOMPARE(QString::fromStdString(e.Text()), QString("Argument ou appel de procédure incorrect"));
+            QCOMPARE(QString::fromUtf8(e.Text()), QString("Argument ou appel de procédure incorrect"));
         }
     }
 };

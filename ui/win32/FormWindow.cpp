@@ -119,7 +119,10 @@ HWND FormWindow::Control(std::string_view name) const
         if (layout_.controls[i].name == name && controls_[i])
             return controls_[i];
     }
-    throw std::invalid_argument("no control " + std::string(name) + " in " + std::string(layout_.name));
+    // From the text's copy: the constructor that takes a std::string is a
+    // library object of its own, kept out of the program.
+    const std::string what = "no control " + std::string(name) + " in " + std::string(layout_.name);
+    throw std::invalid_argument(what.c_str());
 }
 
 const ControlLayout* FormWindow::LayoutOf(HWND control) const

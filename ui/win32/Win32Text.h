@@ -17,7 +17,7 @@ inline std::wstring Wide(std::string_view utf8) { return windows::Wide(utf8); }
 
 inline std::string Utf8(std::wstring_view wide)
 {
-    return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
+    return windows::Narrow(wide);
 }
 
 inline std::wstring WindowText(HWND window)

@@ -18,11 +18,6 @@
 namespace zandrel {
 namespace {
 
-std::string FolderOf(const std::string& path)
-{
-    return path.substr(0, path.find_last_of("\\/"));
-}
-
 // Copies the archive to where the game will read it, in the way the system
 // allows (see DecideCopy).
 void InstallArchive(const std::string& archive, std::string_view gameDirectory)
@@ -45,7 +40,7 @@ void InstallArchive(const std::string& archive, std::string_view gameDirectory)
         case WhenRefused::Fail:
             throw;
         case WhenRefused::WriteVirtualStoreCopy:
-            CreateFolders(FolderOf(facts.virtualStoreCopy));
+            CreateFoldersFor(facts.virtualStoreCopy);
             FileCopy(source, facts.virtualStoreCopy);
             break;
         case WhenRefused::AskConsent:

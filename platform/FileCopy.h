@@ -32,9 +32,9 @@ public:
     }
 };
 
-// Creates a folder and the folders above it that are missing; raises 76
-// when one cannot be made.
-void CreateFolders(std::string_view folder);
+// Creates the folders above a file that are missing; raises 76 when one
+// cannot be made.
+void CreateFoldersFor(std::string_view file);
 
 // Runs FileCopy (source, destination as full paths) in this program's
 // elevated helper, after Windows' own prompt: the player's consent, or an

@@ -324,9 +324,9 @@ void FileCopy(std::string_view source, std::string_view destination)
         Fail(errno);
 }
 
-void CreateFolders(std::string_view folder)
+void CreateFoldersFor(std::string_view file)
 {
-    const std::string path = posix::ResolvePath(folder);
+    const std::string path = posix::ParentOf(posix::ResolvePath(file));
     for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
         const std::string part = path.substr(0, end);
         if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)

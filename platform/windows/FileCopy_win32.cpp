@@ -11,41 +11,22 @@
 #include <windows.h>
 
 namespace zandrel {
-namespace {
-
-std::wstring FolderOf(const std::wstring& path)
-{
-    const auto slash = path.find_last_of(L"\\/");
-    if (slash == std::wstring::npos)
-        return L".";
-    // A drive's root keeps its separator: "C:\".
-    if (slash == 0 || (slash == 2 && path[1] == L':'))
-        return path.substr(0, slash + 1);
-    return path.substr(0, slash);
-}
-
-std::wstring LeafOf(const std::wstring& path)
-{
-    const auto slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
-} // namespace
 
 void FileCopy(std::string_view source, std::string_view destination)
 {
     const std::wstring to = windows::Wide(destination);
     const windows::OpenedFile in = windows::OpenSourceFile(windows::Wide(source));
     // The player's own folder: links to it are followed as the player made them.
-    const windows::OpenedFile folder = windows::OpenFolder(FolderOf(to), false);
-    windows::CopyIntoFolder(in, folder, LeafOf(to), true);
+    const windows::OpenedFile folder = windows::OpenFolder(std::wstring(windows::FolderPart(to)), false);
+    windows::CopyIntoFolder(in, folder, std::wstring(windows::LeafPart(to)), true);
 }
 
-void CreateFolders(std::string_view folder)
+void CreateFoldersFor(std::string_view file)
 {
-    const std::wstring path = windows::FullPath(windows::Wide(folder));
-    if (path.empty())
+    const std::wstring full = windows::FullPath(windows::Wide(file));
+    if (full.empty())
         throw RuntimeError(errPathNotFound);
+    const std::wstring path(windows::FolderPart(full));
     // Each folder from the top down; those that exist stay as they are.
     for (std::size_t end = path.find(L'\\', 3);; end = path.find(L'\\', end + 1)) {
         const std::wstring part = path.substr(0, end);

@@ -15,7 +15,8 @@ std::wstring FullPath(const std::wstring& path);
 // Equal as the file system compares names: ordinal, ignoring case.
 bool SameName(std::wstring_view a, std::wstring_view b);
 
-// What comes before a path's last separator, and what comes after it.
+// What comes before a path's last separator ("\" or "/"; a drive's root
+// keeps its own, "." when there is none), and what comes after it.
 std::wstring_view FolderPart(std::wstring_view path);
 std::wstring_view LeafPart(std::wstring_view path);
 

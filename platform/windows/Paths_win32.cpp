@@ -28,13 +28,17 @@ bool SameName(std::wstring_view a, std::wstring_view b)
 
 std::wstring_view FolderPart(std::wstring_view path)
 {
-    const auto slash = path.find_last_of(L'\\');
-    return slash == std::wstring_view::npos ? std::wstring_view() : path.substr(0, slash);
+    const auto slash = path.find_last_of(L"\\/");
+    if (slash == std::wstring_view::npos)
+        return L".";
+    if (slash == 0 || (slash == 2 && path[1] == L':'))
+        return path.substr(0, slash + 1);
+    return path.substr(0, slash);
 }
 
 std::wstring_view LeafPart(std::wstring_view path)
 {
-    const auto slash = path.find_last_of(L'\\');
+    const auto slash = path.find_last_of(L"\\/");
     return slash == std::wstring_view::npos ? path : path.substr(slash + 1);
 }
 

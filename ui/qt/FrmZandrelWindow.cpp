@@ -33,7 +33,6 @@ FrmZandrelWindow::FrmZandrelWindow(QtForms& forms, std::vector<DriveInfo> drives
     , packCombo_(Control<PackComboBox>("cboPack"))
     , packs_(new PackListModel(packCombo_))
 {
-    packCombo_->widestText = [this](const QFontMetrics& metrics) { return packs_->WidestTextWidth(metrics); };
     setWindowFlag(Qt::WindowMinimizeButtonHint);
 
     // A new drive, whether the user or the program chose it, runs the change

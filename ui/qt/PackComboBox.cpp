@@ -3,6 +3,8 @@
 
 #include "ui/qt/PackComboBox.h"
 
+#include "ui/qt/PackListModel.h"
+
 #include <QAbstractItemView>
 #include <QLayout>
 #include <QScreen>
@@ -38,7 +40,8 @@ void PackComboBox::FitPopupWidth()
 {
     QAbstractItemView* list = view();
     QWidget* popup = list->window();
-    if (!widestText || count() == 0 || popup == window())
+    const auto* names = qobject_cast<const PackListModel*>(model());
+    if (!names || count() == 0 || popup == window())
         return;
     // Around the text: the line's margins (the item delegate's), the list's
     // frame and its scroll bar, and what the pop-up holds beside the list.
@@ -48,7 +51,7 @@ void PackComboBox::FitPopupWidth()
     int around = frame.left() + frame.right();
     if (const QLayout* layout = popup->layout())
         around += layout->contentsMargins().left() + layout->contentsMargins().right();
-    const int wanted = widestText(list->fontMetrics()) + margins + 2 * list->frameWidth() + bar + around;
+    const int wanted = names->WidestTextWidth(list->fontMetrics()) + margins + 2 * list->frameWidth() + bar + around;
     // Qt moves the list left to keep it on screen: names are elided only in
     // a list wider than the screen.
     int room = wanted;

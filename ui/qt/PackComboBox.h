@@ -5,8 +5,6 @@
 
 #include <QComboBox>
 
-#include <functional>
-
 namespace zandrel::qt {
 
 // The pack list's combo box, whose open list is as wide as its widest name
@@ -18,9 +16,6 @@ class PackComboBox : public QComboBox {
     Q_OBJECT
 public:
     using QComboBox::QComboBox;
-
-    // The width of the widest entry's text in the given font's metrics.
-    std::function<int(const QFontMetrics&)> widestText;
 
     void showPopup() override;
 

@@ -13,7 +13,7 @@ Program::Program(HINSTANCE instance)
     : instance_(instance)
     , main_(instance, services_, frmZandrelHandlers_)
 {
-    services_.showingWindow = [this] { return ShowingWindow(); };
+    services_.program = this;
 }
 
 // The windows go first, while everything they call is whole.

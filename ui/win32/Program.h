@@ -36,11 +36,12 @@ public:
     ui::AboutFormView& frmAbout() override;
     Runtime& runtime() override { return runtime_; }
 
-private:
     // The window a message box belongs to: the help window while it is up
     // (the main window is locked then), else the main window, else the
     // exit window; nullptr while none is showing.
     HWND ShowingWindow() const;
+
+private:
 
     HINSTANCE instance_;
     Win32UiServices services_;

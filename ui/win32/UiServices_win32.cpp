@@ -4,6 +4,7 @@
 #include "ui/win32/UiServices_win32.h"
 
 #include "platform/RuntimeError.h"
+#include "ui/win32/Program.h"
 #include "ui/win32/Win32Text.h"
 
 #include <windows.h>
@@ -51,7 +52,7 @@ void Win32UiServices::MsgBox(std::string_view prompt, int style, std::optional<s
 {
     // Never the active window: while another program is in front there is
     // none, and an ownerless box would leave the main window taking input.
-    HWND owner = showingWindow ? showingWindow() : nullptr;
+    HWND owner = program ? program->ShowingWindow() : nullptr;
     const UINT type = MB_OK | ((style & vbCritical) == vbCritical ? MB_ICONSTOP : 0u) | (owner ? 0u : MB_TASKMODAL);
     const std::wstring text = Wide(prompt);
     const std::wstring caption = Wide(title.value_or(kApplicationTitle));

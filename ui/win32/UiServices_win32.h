@@ -7,9 +7,9 @@
 
 #include <windows.h>
 
-#include <functional>
-
 namespace zandrel::win32 {
+
+class Program;
 
 // The run-time services only the window system can give, done the Windows way.
 class Win32UiServices : public UiServices {
@@ -18,12 +18,13 @@ public:
     // input reaches it until the box is dismissed, whichever program is in
     // front; with no window showing (before the main window first shows)
     // it disables every window of the thread instead.
-    void MsgBox(std::string_view prompt, int style, std::optional<std::string_view> title = std::nullopt) override;
+    void MsgBox(std::string_view prompt, int style, std::optional<std::string_view> title) override;
+    using UiServices::MsgBox;
     void AppActivate(TaskId task) override;
     [[noreturn]] void End() override;
 
-    // Tells which of the program's windows is showing, nullptr for none.
-    std::function<HWND()> showingWindow;
+    // The program whose showing window owns the boxes; none before it exists.
+    const Program* program = nullptr;
 };
 
 } // namespace zandrel::win32

@@ -148,7 +148,9 @@ trap cleanup EXIT
 
 # A display of its own, whose number Xvfb chooses and writes once it is ready.
 display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+# No auto-repeat: on a loaded machine a key's release can come late enough
+# for the server to repeat the key, and one Down would step several entries.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -r 3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s "$display_file" ] && break

@@ -4,6 +4,7 @@
 #include "core/GameFolder.h"
 
 #include "platform/GamePath.h"
+#include "platform/Text.h"
 
 namespace zandrel::game {
 namespace {
@@ -64,13 +65,13 @@ bool EndsInArchiveFolder(std::string_view path)
 
 bool IsInstalledArchiveName(std::string_view name)
 {
-    return EqualsIgnoringAsciiCase(name, kInstalledArchive);
+    return EqualsIgnoringCase(name, kInstalledArchive);
 }
 
 std::string_view GameDirectoryOf(std::string_view archiveFolder)
 {
     std::string_view rest = archiveFolder;
-    if (!EqualsIgnoringAsciiCase(TakeLast(rest), kArchiveFolder) || !EqualsIgnoringAsciiCase(TakeLast(rest), kDataFolder) || rest.empty())
+    if (!EqualsIgnoringCase(TakeLast(rest), kArchiveFolder) || !EqualsIgnoringCase(TakeLast(rest), kDataFolder) || rest.empty())
         return {};
     return rest;
 }

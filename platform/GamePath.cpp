@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "platform/GamePath.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <array>
@@ -37,9 +38,9 @@ bool IsDeviceName(std::string_view component)
     while (!base.empty() && base.back() == ' ')
         base.remove_suffix(1);
     static constexpr std::array<std::string_view, 6> kNames = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-    if (std::any_of(kNames.begin(), kNames.end(), [&](std::string_view n) { return EqualsIgnoringAsciiCase(base, n); }))
+    if (std::any_of(kNames.begin(), kNames.end(), [&](std::string_view n) { return EqualsIgnoringCase(base, n); }))
         return true;
-    if (base.size() < 4 || !(EqualsIgnoringAsciiCase(base.substr(0, 3), "COM") || EqualsIgnoringAsciiCase(base.substr(0, 3), "LPT")))
+    if (base.size() < 4 || !(EqualsIgnoringCase(base.substr(0, 3), "COM") || EqualsIgnoringCase(base.substr(0, 3), "LPT")))
         return false;
     const std::string_view number = base.substr(3);
     return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') || number == "\xC2\xB9" || number == "\xC2\xB2"
@@ -47,11 +48,6 @@ bool IsDeviceName(std::string_view component)
 }
 
 } // namespace
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
-}
 
 std::string GamePath(std::string_view gameDirectory, std::string_view relative)
 {

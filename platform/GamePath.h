@@ -19,8 +19,4 @@ std::string GamePath(std::string_view gameDirectory, std::string_view relative);
 // no root or device path, no drive, no device name ("NUL.bfa", "COM1").
 bool IsArchiveName(std::string_view name);
 
-// Equal when only the case of ASCII letters differs: how the game's own
-// names and Windows' device names are compared, on every system alike.
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
-
 } // namespace zandrel

@@ -9,6 +9,7 @@
 #include "platform/windows/FolderCopy.h"
 #include "platform/windows/Paths.h"
 #include "platform/windows/WindowsError.h"
+#include "platform/windows/WideText.h"
 
 #include <windows.h>
 

@@ -12,6 +12,7 @@
 #include "platform/windows/FolderCopy.h"
 #include "platform/windows/Paths.h"
 #include "support/TestSupport.h"
+#include "platform/windows/WideText.h"
 
 #include <gtest/gtest.h>
 

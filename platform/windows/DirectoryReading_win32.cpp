@@ -7,6 +7,7 @@
 
 #include "platform/RuntimeError.h"
 #include "platform/windows/WindowsError.h"
+#include "platform/windows/WideText.h"
 
 #include <windows.h>
 

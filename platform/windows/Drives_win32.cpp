@@ -4,6 +4,7 @@
 #include "platform/Drives.h"
 
 #include "platform/windows/WindowsError.h"
+#include "platform/windows/WideText.h"
 
 #include <windows.h>
 

@@ -8,6 +8,7 @@
 #include "platform/windows/Elevation.h"
 #include "platform/windows/Paths.h"
 #include "platform/windows/WindowsError.h"
+#include "platform/windows/WideText.h"
 
 #include <windows.h>
 

@@ -8,6 +8,7 @@
 #include "platform/windows/RegularFile.h"
 #include "platform/windows/VirtualStore.h"
 #include "platform/windows/WindowsError.h"
+#include "platform/windows/WideText.h"
 
 #include <windows.h>
 

@@ -5,6 +5,7 @@
 // windows against their layouts, the pack list's keys, the drive list's
 // text and the wrapped labels read from the screen's pixels.
 #include "Scenario.h"
+#include "platform/windows/WideText.h"
 
 using namespace zandrel;
 using namespace zandrel::wintest;

@@ -11,6 +11,7 @@
 #include "ui/win32/ControlIds.h"
 #include "ui/win32/Fonts.h"
 #include "ui/Layout.h"
+#include "platform/windows/WideText.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 
 #include "ui/win32/Fonts.h"
 #include "ui/win32/Win32Text.h"
+#include "platform/windows/WideText.h"
 
 #include <commctrl.h>
 

@@ -8,6 +8,7 @@
 #include "ui/win32/Fonts.h"
 #include "ui/win32/Win32Text.h"
 #include "ui/win32/WrappedLabel.h"
+#include "platform/windows/WideText.h"
 
 #include <commctrl.h>
 

@@ -6,6 +6,7 @@
 #include "platform/RuntimeError.h"
 #include "ui/win32/Program.h"
 #include "ui/win32/Win32Text.h"
+#include "platform/windows/WideText.h"
 
 #include <windows.h>
 

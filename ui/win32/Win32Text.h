@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/Text.h"
-#include "platform/windows/WindowsError.h"
+#include "platform/windows/WideText.h"
 
 #include <windows.h>
 
@@ -13,7 +13,7 @@
 
 namespace zandrel::win32 {
 
-inline std::wstring Wide(std::string_view utf8) { return windows::Wide(utf8); }
+using windows::Wide;
 
 inline std::string Utf8(std::wstring_view wide)
 {

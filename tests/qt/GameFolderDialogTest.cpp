@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -54,6 +55,16 @@ void WhenShown(std::function<void(W*)> step)
         return;
     }
     step(w);
+}
+
+// Puts a folder in the dialog's name field, as a player types its path. The
+// dialog's own selectFile leaves the field as it is while the field has the
+// focus, which it takes back on the event loop once a box over it has gone.
+void TypeFolder(QFileDialog* dialog, const QString& folder)
+{
+    dialog->selectFile(folder);
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(folder);
 }
 
 // Presses the dialog's Choose button once the dialog has made it usable
@@ -288,7 +299,7 @@ private slots:
         QString directoryAfter;
         // Step 1: the player picks the game's Game folder.
         WhenShown<QFileDialog>([&](QFileDialog* dialog) {
-            dialog->selectFile(wrong);
+            TypeFolder(dialog, wrong);
             // Step 2: the question, answered.
             WhenShown<QMessageBox>([&, dialog](QMessageBox* box) {
                 boxText = box->text();
@@ -309,7 +320,7 @@ private slots:
                     WhenShown<QFileDialog>([&, dialog](QFileDialog* again) {
                         dialogStayed = again == dialog;
                         directoryAfter = again->directory().absolutePath();
-                        again->selectFile(game);
+                        TypeFolder(again, game);
                         PressChoose(again);
                     });
                 });

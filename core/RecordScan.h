@@ -6,6 +6,7 @@
 #include "core/CurrentRecord.h"
 #include "platform/CatalogueReader.h"
 
+#include <cstddef>
 #include <string>
 
 namespace zandrel {
@@ -27,19 +28,19 @@ public:
     // Moves to the next record; false at the end. Raises the read's error.
     bool Next()
     {
-        if (reader_.AtEnd()) {
+        if (next_ == count_ && reader_.AtEnd()) {
             UpdateSlot();
             return false;
         }
         CatalogueReader::Field file;
         try {
-            file = reader_.NextField();
+            file = Take();
         } catch (...) {
             UpdateSlot();
             throw;
         }
         try {
-            name_ = reader_.NextField();
+            name_ = Take();
         } catch (...) {
             UpdateSlot();
             record_.varPackFile.clear();
@@ -69,7 +70,22 @@ public:
     }
 
 private:
+    // The next field, from the batch read ahead or, near the end, alone.
+    CatalogueReader::Field Take()
+    {
+        if (next_ == count_) {
+            next_ = 0;
+            count_ = reader_.NextFields(batch_, kBatch);
+            if (count_ == 0)
+                return reader_.NextField();
+        }
+        return batch_[next_++];
+    }
+
+    static constexpr std::size_t kBatch = 256;
     CatalogueReader& reader_;
+    CatalogueReader::Field batch_[kBatch];
+    std::size_t next_ = 0, count_ = 0;
     CurrentRecord& record_;
     CatalogueReader::Field file_, name_;
     bool any_ = false;

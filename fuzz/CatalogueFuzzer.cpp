@@ -72,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Moving past fields and making the text of every other one gives the
     // same texts as reading each.
     zandrel::CatalogueReader skipping{zandrel::FileBytes(bytes)};
+    std::vector<zandrel::CatalogueReader::Field> places;
     std::size_t i = 0;
     for (; !skipping.AtEnd(); ++i) {
         zandrel::CatalogueReader::Field field;
@@ -80,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const zandrel::RuntimeError&) {
             break;
         }
+        places.push_back(field);
         // Found again from where it begins alone, as the pack list finds its
         // names, and compared without being made, as the install scan does.
         const zandrel::CatalogueReader::Field again = zandrel::CatalogueReader::FieldAt(skipping.Text(), field.start);
@@ -95,6 +97,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     if (i != got.fields.size())
+        std::abort();
+
+    // Read in batches (of a size the input picks), with the fields near the
+    // end read one at a time, the fields lie where NextField found them.
+    zandrel::CatalogueReader batches{zandrel::FileBytes(bytes)};
+    const std::size_t batch = 1 + size % 5;
+    std::vector<zandrel::CatalogueReader::Field> got2(batch);
+    std::size_t k = 0;
+    while (!batches.AtEnd()) {
+        std::size_t n = batches.NextFields(got2.data(), batch);
+        if (n > batch)
+            std::abort();
+        if (n == 0) {
+            try {
+                got2[0] = batches.NextField();
+            } catch (const zandrel::RuntimeError&) {
+                break;
+            }
+            n = 1;
+        }
+        for (std::size_t j = 0; j < n; ++j, ++k)
+            if (k >= places.size() || got2[j].from != places[k].from || got2[j].to != places[k].to ||
+                got2[j].start != places[k].start)
+                std::abort();
+    }
+    if (k != places.size())
         std::abort();
     return 0;
 }

@@ -80,7 +80,183 @@ const char* FindClosingQuote(const char* p, const char* end) noexcept
     return FindByte(p, end, '"');
 }
 
+#if defined(__SSE2__)
+// The quotes, the separators and what is neither a blank nor a separator,
+// among 64 bytes.
+struct Marks {
+    std::uint64_t quotes = 0, separators = 0, others = 0;
+
+    explicit Marks(const char* p) noexcept
+    {
+        const __m128i quote = _mm_set1_epi8('"'), comma = _mm_set1_epi8(','), cr = _mm_set1_epi8('\r'),
+                      lf = _mm_set1_epi8('\n'), space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
+        std::uint64_t blanks = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+            const auto mask = [k](__m128i m) {
+                return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))) << (16 * k);
+            };
+            quotes |= mask(_mm_cmpeq_epi8(c, quote));
+            separators |= mask(_mm_or_si128(_mm_cmpeq_epi8(c, comma), _mm_or_si128(_mm_cmpeq_epi8(c, cr), _mm_cmpeq_epi8(c, lf))));
+            blanks |= mask(_mm_or_si128(_mm_cmpeq_epi8(c, space), _mm_cmpeq_epi8(c, tab)));
+        }
+        others = ~(blanks | separators);
+    }
+};
+#endif
+
 } // namespace
+
+#if defined(__SSE2__)
+// The same steps as NextField's, on the blocks of 64 bytes that lie wholly
+// in the text: a field that would reach past them is left to NextField.
+std::size_t CatalogueReader::NextFields(Field* out, std::size_t count) noexcept
+{
+    constexpr std::size_t kNone = ~std::size_t(0);
+    const char* const base = bytes_.View().data();
+    const std::size_t limit = end_ & ~std::size_t(63);
+    std::size_t pos = pos_;
+    if (pos >= limit)
+        return 0;
+    std::size_t at = pos & ~std::size_t(63);
+    Marks block(base + at);
+    // Makes p's block the current one; false past the last whole block.
+    // Positions only move forward.
+    const auto reach = [&](std::size_t p) {
+        if (p - at < 64)
+            return true;
+        if (p >= limit)
+            return false;
+        at = p & ~std::size_t(63);
+        block = Marks(base + at);
+        return true;
+    };
+    // The first byte at p or after it among those the mask of a block marks.
+    const auto find = [&](std::uint64_t Marks::*mask, bool blanksToo, std::size_t p) {
+        for (;;) {
+            if (!reach(p))
+                return kNone;
+            const std::uint64_t bits = (block.*mask | (blanksToo ? block.separators : 0)) >> (p - at);
+            if (bits != 0)
+                return p + static_cast<std::size_t>(__builtin_ctzll(bits));
+            p = at + 64;
+        }
+    };
+
+    std::size_t n = 0;
+    while (n < count) {
+        // Most fields are quoted, with a separator and maybe blanks between
+        // them: each field's closing quote and the next one's opening quote
+        // are then the next two quotes of the blocks taken in turn, found by
+        // clearing a bit each, so that no field waits for the one before.
+        if (pos < limit && base[pos] == '"') {
+            std::size_t quoteAt = pos & ~std::size_t(63);
+            Marks marks(base + quoteAt);
+            std::uint64_t quotes = marks.quotes & (~std::uint64_t(0) << (pos - quoteAt));
+            // The next quote's block, or false past the last whole block.
+            const auto nextQuote = [&] {
+                while (quotes == 0) {
+                    quoteAt += 64;
+                    if (quoteAt >= limit)
+                        return false;
+                    marks = Marks(base + quoteAt);
+                    quotes = marks.quotes;
+                }
+                return true;
+            };
+            const std::size_t from = pos;
+            while (n < count) {
+                const std::size_t open = quoteAt + static_cast<std::size_t>(__builtin_ctzll(quotes));
+                quotes &= quotes - 1;
+                if (!nextQuote())
+                    break;
+                const std::size_t close = quoteAt + static_cast<std::size_t>(__builtin_ctzll(quotes));
+                quotes &= quotes - 1;
+                const std::size_t closeAt = quoteAt;
+                const Marks closeMarks = marks;
+                if (!nextQuote())
+                    break;
+                const std::size_t nextOpen = quoteAt + static_cast<std::size_t>(__builtin_ctzll(quotes));
+                // Between the two, only blanks and at most one separator (CR LF being one).
+                const std::uint64_t after = ~((std::uint64_t(2) << (close - closeAt)) - 1); // 0 when close ends its block
+                const std::uint64_t before = (std::uint64_t(1) << (nextOpen - quoteAt)) - 1;
+                std::uint64_t high, low; // the separators in close's block and in nextOpen's
+                if (closeAt == quoteAt) {
+                    if (closeMarks.others & after & before)
+                        break;
+                    high = closeMarks.separators & after & before;
+                    low = 0;
+                } else if (closeAt + 64 == quoteAt) {
+                    if ((closeMarks.others & after) | (marks.others & before))
+                        break;
+                    high = closeMarks.separators & after;
+                    low = marks.separators & before;
+                } else {
+                    break;
+                }
+                if ((high & (high - 1)) | (low & (low - 1)) | (high && low)) {
+                    // Two separators or more: fine only as CR LF, side by side.
+                    bool pair;
+                    std::size_t cr;
+                    if (high && low) {
+                        pair = high == std::uint64_t(1) << 63 && low == 1;
+                        cr = closeAt + 63;
+                    } else {
+                        const std::uint64_t both = high | low, rest = both & (both - 1);
+                        pair = rest == (both & (0 - both)) << 1;
+                        cr = (high ? closeAt : quoteAt) + static_cast<std::size_t>(__builtin_ctzll(both));
+                    }
+                    if (!pair || base[cr] != '\r' || base[cr + 1] != '\n')
+                        break;
+                }
+                out[n++] = {open + 1, close, open};
+                pos = nextOpen;
+            }
+            if (n == count || pos != from || base[pos] != '"')
+                continue;
+        }
+        const std::size_t start = find(&Marks::others, true, pos);
+        if (start == kNone)
+            break;
+        Field field;
+        std::size_t next;
+        if (base[start] == '"') {
+            const std::size_t to = find(&Marks::quotes, false, start + 1);
+            if (to == kNone)
+                break;
+            field = {start + 1, to, start};
+            next = find(&Marks::others, true, to + 1);
+            if (next == kNone)
+                break;
+        } else {
+            next = find(&Marks::separators, false, start);
+            if (next == kNone)
+                break;
+            std::size_t last = next;
+            while (last > start && IsBlank(base[last - 1]))
+                --last;
+            field = {start, last, start};
+        }
+        const char c = base[next];
+        if (c == ',' || c == '\n') {
+            ++next;
+        } else if (c == '\r') {
+            if (!reach(next + 1))
+                break;
+            next += base[next + 1] == '\n' ? 2 : 1;
+        }
+        out[n++] = field;
+        pos = next;
+    }
+    pos_ = pos;
+    return n;
+}
+#else
+std::size_t CatalogueReader::NextFields(Field*, std::size_t) noexcept
+{
+    return 0; // NextField reads them all
+}
+#endif
 
 CatalogueReader::CatalogueReader(FileBytes bytes)
     : bytes_(std::move(bytes))

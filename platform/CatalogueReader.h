@@ -43,6 +43,11 @@ public:
     // that needs only some of them. Raises error 62 as ReadField does.
     Field NextField();
 
+    // Moves past up to count fields as NextField does, into out, and gives
+    // how many: fewer, or none, near the text's end, whose fields NextField
+    // then reads. A million-record load reads its fields this way.
+    std::size_t NextFields(Field* out, std::size_t count) noexcept;
+
     // Appends the field's text, as UTF-8, to out.
     void AppendField(std::string& out, Field field) const { AppendAsUtf8(out, Bytes(field), encoding_); }
 

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace zandrel {
@@ -87,6 +89,76 @@ const FieldCase kEncodingCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Encoding, CatalogueFields, testing::ValuesIn(kEncodingCases),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Where each field lies, read one at a time with NextField, or in batches of
+// batch with NextFields and the rest with NextField, as a load reads them;
+// a read past the end is {0, 0, 62}.
+std::vector<std::tuple<std::size_t, std::size_t, std::size_t>> Places(const std::string& bytes, std::size_t batch)
+{
+    CatalogueReader reader{FileBytes(bytes)};
+    std::vector<std::tuple<std::size_t, std::size_t, std::size_t>> places;
+    std::vector<CatalogueReader::Field> fields(batch);
+    while (!reader.AtEnd()) {
+        const std::size_t got = batch == 0 ? 0 : reader.NextFields(fields.data(), batch);
+        for (std::size_t i = 0; i < got; ++i)
+            places.emplace_back(fields[i].from, fields[i].to, fields[i].start);
+        if (got != 0)
+            continue;
+        try {
+            const CatalogueReader::Field field = reader.NextField();
+            places.emplace_back(field.from, field.to, field.start);
+        } catch (const RuntimeError& e) {
+            places.emplace_back(0, 0, e.Number());
+            break;
+        }
+    }
+    return places;
+}
+
+struct BatchCase {
+    const char* name;
+    std::string record; // repeated past several blocks of 64 bytes
+    std::string tail;   // after the repeats
+    friend void PrintTo(const BatchCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CatalogueBatches : public testing::TestWithParam<BatchCase> {};
+
+// Read in batches, the fields are the same as read one at a time, wherever
+// they fall against the blocks the batch reads (each shift of the text).
+TEST_P(CatalogueBatches, GiveTheFieldsNextFieldGives)
+{
+    for (std::size_t shift = 0; shift < 64; ++shift) {
+        std::string bytes = std::string(shift, ' ') + "\"x\",\"y\"\r\n";
+        while (bytes.size() < 400)
+            bytes += GetParam().record;
+        bytes += GetParam().tail;
+        const auto expected = Places(bytes, 0);
+        ASSERT_GT(expected.size(), 2u);
+        for (const std::size_t batch : {1u, 3u, 256u})
+            ASSERT_EQ(Places(bytes, batch), expected) << "shift " << shift << ", batches of " << batch;
+    }
+}
+
+const BatchCase kBatchCases[] = {
+    {"QuotedRecords", "\"Pack0000001.bfa\",\"Pack de voitures n\xB0 0000001\"\r\n", ""},
+    {"BlanksAroundSeparators", " \"a.bfa\" \t,  \"b\" \r\n\t", ""},
+    {"LoneLineFeedsAndCarriageReturns", "\"a\",\"b\"\n\"c\"\r\"d\",", "\"e\""},
+    {"CarriageReturnBlankLineFeed", "\"a\"\r \n\"b\"\r\r\n", ""},
+    {"EmptyFieldsBetweenQuotedOnes", "\"a\",,\"b\"\r\n\r\n,\"c\"", ""},
+    {"CommaAtLineEnd", "\"a\",\"b\",\n\"c\",\r\n", ""},
+    {"QuotesSideBySide", "\"a\"\"b\"\"\"", ""},
+    {"TextAfterClosingQuote", "\"a\"b c ,\"d\" e\r\n", ""},
+    {"BareFields", "a.bfa , Pack A\t\r\n", ""},
+    {"LongFields", "\"" + std::string(150, 'n') + "\",\"" + std::string(70, 'm') + "\" \r\n", ""},
+    {"LongBlanks", "\"a\"" + std::string(90, ' ') + ",\"b\"\r\n", ""},
+    {"QuoteLeftOpen", "\"a\",\"b\"\r\n", "\"unclosed, " + std::string(100, 'z')},
+    {"CtrlZEndsTheText", "\"a\",\"b\"\r\n", "\"c\",\"d\x1A\",\"e\"\r\n" + std::string(100, '"')},
+    {"BlanksAtTheEnd", "\"a\",\"b\"\r\n", "\"c\",   "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Batches, CatalogueBatches, testing::ValuesIn(kBatchCases),
+    [](const testing::TestParamInfo<BatchCase>& param) { return std::string(param.param.name); });
 
 TEST(CatalogueReader, LineEndClosingTheLastRecordLeavesTheFileAtItsEnd)
 {

@@ -2,12 +2,13 @@
 # SPDX-License-Identifier: MIT
 # Cross-compiles for 32-bit x86 Windows with mingw-w64: TOCA 2 is a 32-bit
 # game, and one 32-bit program runs on 32- and 64-bit Windows alike and in
-# both kinds of Wine prefix. The -posix variant is the one with std::thread
-# and std::mutex.
+# both kinds of Wine prefix. The -win32 variant's run time locks with
+# Windows' own primitives, so no winpthread is linked in; it has no
+# std::thread nor std::mutex, which the program does not use.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
+set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-win32)
+set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-win32)
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -27,7 +27,7 @@ zandrel_package_packages=(
 zandrel_test_packages=(
     "${zandrel_run_packages[@]}"
     clang libclang-rt-14-dev googletest
-    g++-mingw-w64-i686-posix binutils-mingw-w64-i686
+    g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 binutils-mingw-w64-i686
     wine wine64 wine32:i386
     python3 python3-pefile icoutils zip unzip
     dpkg-dev file fakeroot lintian desktop-file-utils
@@ -45,7 +45,7 @@ zandrel_test_packages_lean=(diffoscope-minimal)
 # and their archives.
 zandrel_release_packages=(
     "${zandrel_package_packages[@]}"
-    g++-mingw-w64-i686-posix binutils-mingw-w64-i686
+    g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 binutils-mingw-w64-i686
     python3 zip git
 )
 

@@ -12,6 +12,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace zandrel::test {
 
 std::string Utf8(const fs::path& path)
@@ -69,15 +73,52 @@ bool PreconditionsRequired()
     return ci && std::string_view(ci) == "true";
 }
 
+namespace {
+
+[[noreturn]] void ReportHang(long long seconds)
+{
+    std::fprintf(stderr, "Watchdog: the test is still running after %lld s; it hangs\n", seconds);
+    std::fflush(stderr);
+    std::_Exit(3);
+}
+
+} // namespace
+
+#ifdef _WIN32
+Watchdog::Watchdog(std::chrono::seconds limit)
+    : done_(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+    , limitMs_(static_cast<unsigned long>(std::chrono::milliseconds(limit).count()))
+{
+    if (!done_)
+        throw std::runtime_error("Watchdog: CreateEventW failed");
+    thread_ = CreateThread(nullptr, 0, &Watchdog::Watch, this, 0, nullptr);
+    if (!thread_) {
+        CloseHandle(done_);
+        throw std::runtime_error("Watchdog: CreateThread failed");
+    }
+}
+
+unsigned long __stdcall Watchdog::Watch(void* self)
+{
+    const auto* watchdog = static_cast<Watchdog*>(self);
+    if (WaitForSingleObject(watchdog->done_, watchdog->limitMs_) != WAIT_OBJECT_0)
+        ReportHang(watchdog->limitMs_ / 1000);
+    return 0;
+}
+
+Watchdog::~Watchdog()
+{
+    SetEvent(done_);
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+    CloseHandle(done_);
+}
+#else
 Watchdog::Watchdog(std::chrono::seconds limit)
     : thread_([this, limit] {
         std::unique_lock lock(mutex_);
-        if (!done_.wait_for(lock, limit, [this] { return finished_; })) {
-            std::fprintf(stderr, "Watchdog: the test is still running after %lld s; it hangs\n",
-                static_cast<long long>(limit.count()));
-            std::fflush(stderr);
-            std::_Exit(3);
-        }
+        if (!done_.wait_for(lock, limit, [this] { return finished_; }))
+            ReportHang(static_cast<long long>(limit.count()));
     })
 {
 }
@@ -91,6 +132,7 @@ Watchdog::~Watchdog()
     done_.notify_one();
     thread_.join();
 }
+#endif
 
 TemporaryFolder::TemporaryFolder()
 {

@@ -8,12 +8,14 @@
 #include "support/RecordingUiServices.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <string_view>
+#ifndef _WIN32
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#endif
 
 namespace zandrel::test {
 
@@ -91,10 +93,19 @@ public:
     Watchdog& operator=(const Watchdog&) = delete;
 
 private:
+#ifdef _WIN32
+    // The -win32 thread model has no std::thread nor std::mutex: a Windows
+    // thread waits on an event the destructor sets.
+    void* done_ = nullptr;
+    void* thread_ = nullptr;
+    unsigned long limitMs_ = 0;
+    static unsigned long __stdcall Watch(void* self);
+#else
     std::mutex mutex_;
     std::condition_variable done_;
     bool finished_ = false;
     std::thread thread_;
+#endif
 };
 
 // A fresh folder, made the working directory for the test's life, removed

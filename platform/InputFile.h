@@ -29,7 +29,7 @@ public:
         // True once no field is left.
         bool AtEnd() const noexcept { return reader_.AtEnd(); }
 
-        // The read's own reader, for a caller that reads many records at once.
+        // The read's own reader: its fields are the file's, from its start.
         CatalogueReader& Reader() noexcept { return reader_; }
 
     private:

@@ -15,6 +15,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -28,15 +29,41 @@ struct Reading {
     bool utf8 = false;
 };
 
+// The program reads a field by moving past it and making its text.
+void ReadField(zandrel::CatalogueReader& reader, std::string& out)
+{
+    const zandrel::CatalogueReader::Field field = reader.NextField();
+    out.clear();
+    reader.AppendField(out, field);
+}
+
+void ReadField(zandrel::reference::ReferenceReader& reader, std::string& out)
+{
+    reader.ReadField(out);
+}
+
+bool IsUtf8(const zandrel::reference::ReferenceReader& reader)
+{
+    return reader.IsUtf8();
+}
+
+// Read as UTF-8, and not ASCII alone, which reads the same either way.
+bool IsUtf8(const zandrel::CatalogueReader& reader)
+{
+    const std::string_view text = reader.Text();
+    const bool high = std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return high && reader.Encoding() != zandrel::TextEncoding::Windows1252;
+}
+
 template <class Reader>
 Reading ReadAll(Reader& reader, std::size_t size)
 {
     Reading r;
-    r.utf8 = reader.IsUtf8();
+    r.utf8 = IsUtf8(reader);
     std::string field = "avant";
     while (!reader.AtEnd()) {
         try {
-            reader.ReadField(field);
+            ReadField(reader, field);
         } catch (const zandrel::RuntimeError& e) {
             r.error = e.Number();
             // A failed read leaves its target as it was.

@@ -266,15 +266,14 @@ CatalogueReader::CatalogueReader(FileBytes bytes)
     const std::string_view text = Text();
     if (text.starts_with("\xEF\xBB\xBF")) {
         pos_ = 3;
-        utf8_ = true;
         // A file marked as UTF-8 stays UTF-8; a stray ill-formed byte in it
         // becomes U+FFFD rather than leaking into the program's text.
         encoding_ = IsValidUtf8(text.substr(3)) ? TextEncoding::Utf8 : TextEncoding::Utf8Repaired;
     } else {
         // A file of ASCII alone reads the same either way, byte for byte.
         const std::size_t high = FirstHighByte(text);
-        utf8_ = high < text.size() && IsValidUtf8(text.substr(high));
-        encoding_ = high == text.size() || utf8_ ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+        const bool utf8 = high < text.size() && IsValidUtf8(text.substr(high));
+        encoding_ = high == text.size() || utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252;
     }
 }
 

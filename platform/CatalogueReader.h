@@ -30,17 +30,9 @@ public:
 
     bool AtEnd() const noexcept { return pos_ >= end_; }
 
-    // Reads the next field as UTF-8 into out. Raises error 62 when the text
-    // has ended before the field, and then leaves out as it was.
-    void ReadField(std::string& out)
-    {
-        const Field field = NextField();
-        out.clear();
-        AppendField(out, field);
-    }
-
     // Moves past the next field without turning it into text, for a reader
-    // that needs only some of them. Raises error 62 as ReadField does.
+    // that needs only some of them. Raises error 62 when the text has ended
+    // before the field.
     Field NextField();
 
     // Moves past up to count fields as NextField does, into out, and gives
@@ -65,7 +57,6 @@ public:
     // The field's bytes as the file has them, to be read in Encoding().
     std::string_view Bytes(Field field) const noexcept { return {bytes_.View().data() + field.from, field.to - field.from}; }
 
-    bool IsUtf8() const noexcept { return utf8_; }
     TextEncoding Encoding() const noexcept { return encoding_; }
 
     // The bytes of the text, up to Ctrl-Z or the end of the file.
@@ -89,7 +80,6 @@ private:
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     TextEncoding encoding_ = TextEncoding::Utf8;
-    bool utf8_ = false; // marked, or holding a multi-byte character
 };
 
 } // namespace zandrel

@@ -7,7 +7,7 @@ namespace zandrel {
 
 InputFile::Read InputFile::Open(std::string_view path)
 {
-    return Read(*this, ReadWholeFile(path));
+    return Read(ReadWholeFile(path));
 }
 
 } // namespace zandrel

@@ -25,33 +25,20 @@ public:
         // A scan keeps references into the reader: it never moves.
         Read(const Read&) = delete;
         Read& operator=(const Read&) = delete;
-        ~Read() { --channel_.open_; }
 
         // True once no field is left.
         bool AtEnd() const noexcept { return reader_.AtEnd(); }
 
-        // Reads the next two fields into first and second, in that order, so
-        // a record cut short by the end of the file leaves first already
-        // filled. Raises 62 when the file ends first.
-        void Input(std::string& first, std::string& second)
-        {
-            reader_.ReadField(first);
-            reader_.ReadField(second);
-        }
-
-        // The read's own reader, for a caller that reads many records at once.
+        // The read's own reader: its fields are the file's, from its start.
         CatalogueReader& Reader() noexcept { return reader_; }
 
     private:
         friend class InputFile;
-        Read(InputFile& channel, FileBytes bytes)
-            : channel_(channel)
-            , reader_(std::move(bytes))
+        explicit Read(FileBytes bytes)
+            : reader_(std::move(bytes))
         {
-            ++channel_.open_;
         }
 
-        InputFile& channel_;
         CatalogueReader reader_;
     };
 
@@ -59,12 +46,6 @@ public:
     // in the working directory. Raises the file system's error when the file
     // cannot be read.
     [[nodiscard]] Read Open(std::string_view path);
-
-    // True while any read of the channel is open.
-    bool IsOpen() const noexcept { return open_ > 0; }
-
-private:
-    int open_ = 0;
 };
 
 // The largest file ReadWholeFile takes. The catalogue is held in memory while

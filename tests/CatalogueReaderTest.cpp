@@ -3,6 +3,7 @@
 
 #include "platform/CatalogueReader.h"
 #include "platform/RuntimeError.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ std::vector<std::string> Fields(std::string bytes)
     while (!reader.AtEnd()) {
         std::string field = "untouched";
         try {
-            reader.ReadField(field);
+            test::ReadField(reader, field);
         } catch (const RuntimeError& e) {
             fields.push_back("<" + std::to_string(e.Number()) + ">");
             break;
@@ -164,9 +165,9 @@ TEST(CatalogueReader, LineEndClosingTheLastRecordLeavesTheFileAtItsEnd)
 {
     CatalogueReader reader{FileBytes(std::string_view("\"a\",\"b\"\r\n"))};
     std::string first, second;
-    reader.ReadField(first);
+    test::ReadField(reader, first);
     EXPECT_FALSE(reader.AtEnd());
-    reader.ReadField(second);
+    test::ReadField(reader, second);
     EXPECT_TRUE(reader.AtEnd());
 }
 

@@ -16,6 +16,8 @@
 namespace zandrel {
 namespace {
 
+using test::HeldOpen;
+using test::ReadField;
 using test::TemporaryFolder;
 using test::WriteFile;
 
@@ -36,13 +38,12 @@ TEST(InputFile, OpeningErrors)
     EXPECT_EQ(ErrorOf([&] { (void)file.Open("Pack.dat"); }), errFileNotFound);
     std::filesystem::create_directory(folder.Path() / "Dossier");
     EXPECT_EQ(ErrorOf([&] { (void)file.Open("Dossier"); }), errPathFileAccess);
-    EXPECT_FALSE(file.IsOpen());
 }
 
 // Each read owns its reader: one opened while another is open (from inside a
 // box of the first) reads the file from its start on its own, and its end
-// leaves the first one open and reading on where it stood.
-TEST(InputFile, AReadOpenedInsideAnotherReadsOnItsOwnAndLeavesTheOtherOpen)
+// leaves the first one reading on where it stood. Neither keeps the file.
+TEST(InputFile, AReadOpenedInsideAnotherReadsOnItsOwnAndLeavesTheOtherReading)
 {
     TemporaryFolder folder;
     WriteFile(folder.Path() / "Pack.dat", "\"a\",\"b\"\r\n\"c\",\"d\"\r\n");
@@ -50,22 +51,25 @@ TEST(InputFile, AReadOpenedInsideAnotherReadsOnItsOwnAndLeavesTheOtherOpen)
     std::string first, second;
     {
         InputFile::Read outer = file.Open("Pack.dat");
-        outer.Input(first, second);
+        ReadField(outer.Reader(), first);
+        ReadField(outer.Reader(), second);
         {
             InputFile::Read inner = file.Open("Pack.dat");
             std::string a, b;
-            inner.Input(a, b);
+            ReadField(inner.Reader(), a);
+            ReadField(inner.Reader(), b);
             EXPECT_EQ(a + b, "ab");
-            inner.Input(a, b);
+            ReadField(inner.Reader(), a);
+            ReadField(inner.Reader(), b);
             EXPECT_TRUE(inner.AtEnd());
         }
-        EXPECT_TRUE(file.IsOpen());
         ASSERT_FALSE(outer.AtEnd());
-        outer.Input(first, second);
+        ReadField(outer.Reader(), first);
+        ReadField(outer.Reader(), second);
         EXPECT_EQ(first + second, "cd");
         EXPECT_TRUE(outer.AtEnd());
     }
-    EXPECT_FALSE(file.IsOpen());
+    EXPECT_FALSE(HeldOpen(folder.Path() / "Pack.dat"));
 }
 
 // The whole file is held in memory while it is read, so a larger one is
@@ -77,10 +81,12 @@ TEST(InputFile, AFileLargerThanTheLimitIsRefusedUnread)
     std::filesystem::resize_file(folder.Path() / "Pack.dat", kLargestInputFile + 1);
     InputFile file;
     EXPECT_EQ(ErrorOf([&] { (void)file.Open("Pack.dat"); }), errOutOfMemory);
-    EXPECT_FALSE(file.IsOpen());
+    EXPECT_FALSE(HeldOpen(folder.Path() / "Pack.dat"));
     std::filesystem::resize_file(folder.Path() / "Pack.dat", 9);
-    const InputFile::Read read = file.Open("Pack.dat");
-    EXPECT_TRUE(file.IsOpen());
+    InputFile::Read read = file.Open("Pack.dat");
+    std::string first;
+    ReadField(read.Reader(), first);
+    EXPECT_EQ(first, "a");
 }
 
 #ifdef _WIN32
@@ -92,23 +98,9 @@ TEST(InputFile, AWindowsNamedPipeIsRefusedWithoutWaiting)
     ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
     InputFile file;
     EXPECT_EQ(ErrorOf([&] { (void)file.Open("\\\\.\\pipe\\zandrel-test-catalogue"); }), errPathFileAccess);
-    EXPECT_FALSE(file.IsOpen());
     ::CloseHandle(pipe);
 }
 #endif
-
-TEST(InputFile, IncompleteRecordFillsTheFirstTargetThenFails)
-{
-    TemporaryFolder folder;
-    WriteFile(folder.Path() / "Pack.dat", "\"a\",\"b\"\r\n\"c\"\r\n");
-    InputFile file;
-    InputFile::Read read = file.Open("Pack.dat");
-    std::string first, second;
-    read.Input(first, second);
-    EXPECT_EQ(ErrorOf([&] { read.Input(first, second); }), errInputPastEnd);
-    EXPECT_EQ(first, "c");
-    EXPECT_EQ(second, "b");
-}
 
 } // namespace
 } // namespace zandrel

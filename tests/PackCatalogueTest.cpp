@@ -45,17 +45,19 @@ TEST_P(LoadPackListCases, ListsTheNamesInFileOrder)
     EXPECT_EQ(packs.items, c.entries);
     EXPECT_EQ(packs.batches, 1);
     EXPECT_EQ(run.ui.boxes, c.failure ? std::vector<Box>{kCatalogueError} : std::vector<Box>{});
-    EXPECT_FALSE(run.file1.IsOpen());
+    EXPECT_FALSE(test::HeldOpen(folder.Path() / "Pack.dat"));
 
-    // The load reads in bulk, but leaves the slot as reading record by record
-    // with Input leaves it, on the failure path too.
+    // The load reads in bulk, but leaves the slot as reading record by record,
+    // both fields in turn, leaves it, on the failure path too.
     if (c.catalogue) {
         InputFile file;
         InputFile::Read read = file.Open(kCatalogueName);
         CurrentRecord expected;
         try {
-            while (!read.AtEnd())
-                read.Input(expected.varPackFile, expected.varPackName);
+            while (!read.AtEnd()) {
+                test::ReadField(read.Reader(), expected.varPackFile);
+                test::ReadField(read.Reader(), expected.varPackName);
+            }
         } catch (const RuntimeError&) {
         }
         EXPECT_EQ(record.varPackFile, expected.varPackFile);
@@ -108,7 +110,7 @@ TEST_P(LoadFromSpecialFile, IsRefusedAtOnceWithTheCatalogueMessage)
     }
     EXPECT_EQ(run.ui.boxes, std::vector<Box>{kCatalogueError});
     EXPECT_TRUE(packs.items.empty());
-    EXPECT_FALSE(run.file1.IsOpen());
+    EXPECT_FALSE(test::HeldOpen(folder.Path() / "Pack.dat"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, LoadFromSpecialFile,

@@ -40,6 +40,7 @@ protected:
     fs::path MainCar() const { return Bfas() / "MainCar7.bfa"; }
     std::string GameDirectory() const { return test::Utf8(Game()); }
     void Catalogue(const std::string& text) const { WriteFile(folder.Path() / "Pack.dat", text); }
+    bool CatalogueHeldOpen() const { return test::HeldOpen(folder.Path() / "Pack.dat"); }
 
     void Install(const std::string& chosen) { InstallPack(chosen, GameDirectory(), record, run.rt); }
 
@@ -72,7 +73,7 @@ TEST_F(InstallPackTest, EveryMatchIsCopiedInFileOrderEachConfirmedAfterItsCopy)
     EXPECT_EQ(installedWhenConfirmed, (std::vector<std::string>{"contenu de Rallye.bfa", "contenu de Rallye2.bfa"}));
     EXPECT_EQ(ReadFile(MainCar()), "contenu de Rallye2.bfa");
     EXPECT_EQ(record.varPackFile, "Rallye2.bfa");
-    EXPECT_FALSE(run.file1.IsOpen());
+    EXPECT_FALSE(CatalogueHeldOpen());
 }
 
 // A box lets events through to whatever window it does not hold: should an
@@ -86,9 +87,7 @@ TEST_F(InstallPackTest, AnInstallStartedFromInsideTheBoxOfAnotherRunsWholeAndSoD
         if (reentered)
             return;
         reentered = true;
-        EXPECT_TRUE(run.file1.IsOpen());
         Install("Voitures anciennes");
-        EXPECT_TRUE(run.file1.IsOpen()) << "the inner install closed the outer one's catalogue";
     };
 
     Install("Voitures de rallye");
@@ -97,7 +96,7 @@ TEST_F(InstallPackTest, AnInstallStartedFromInsideTheBoxOfAnotherRunsWholeAndSoD
                                 Installed("Voitures de rallye")}));
     EXPECT_EQ(ReadFile(MainCar()), "contenu de Rallye2.bfa");
     EXPECT_EQ(record.varPackFile, "Rallye2.bfa");
-    EXPECT_FALSE(run.file1.IsOpen());
+    EXPECT_FALSE(CatalogueHeldOpen());
 }
 
 TEST_F(InstallPackTest, GameDirectoryEndingInASeparatorAsADriveRootDoes)
@@ -132,7 +131,7 @@ TEST_P(InstallPackSilent, NoMatchingRecordCopiesNothingAndSaysNothing)
     Install(GetParam().chosen);
     EXPECT_TRUE(run.ui.boxes.empty());
     EXPECT_EQ(ReadFile(MainCar()), "original");
-    EXPECT_FALSE(run.file1.IsOpen());
+    EXPECT_FALSE(CatalogueHeldOpen());
 }
 
 const SilentCase kSilentCases[] = {
@@ -169,7 +168,7 @@ TEST_P(InstallPackFailure, StopsAtTheFailureAndKeepsEarlierCopies)
     expected.push_back(kCopyError);
     EXPECT_EQ(run.ui.boxes, expected);
     EXPECT_EQ(ReadFile(MainCar()), c.installed);
-    EXPECT_FALSE(run.file1.IsOpen());
+    EXPECT_FALSE(CatalogueHeldOpen());
     EXPECT_EQ(record.varPackFile, c.slot.varPackFile);
     EXPECT_EQ(record.varPackName, c.slot.varPackName);
 }
@@ -215,7 +214,7 @@ TEST_P(InstallFromSpecialFile, IsRefusedAtOnceAndLeavesTheFolderAsItWas)
         after.push_back(entry.path());
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, before);
-    EXPECT_FALSE(run.file1.IsOpen());
+    EXPECT_FALSE(CatalogueHeldOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(Install, InstallFromSpecialFile,
@@ -259,7 +258,7 @@ TEST_P(InstallArchiveName, StaysInsideTheArchiveFolder)
     EXPECT_EQ(run.ui.boxes, std::vector<Box>{refused ? kCopyError : Installed("P")});
     EXPECT_EQ(ReadFile(MainCar()), c.installed);
     EXPECT_EQ(record.varPackFile, c.archive);
-    EXPECT_FALSE(run.file1.IsOpen());
+    EXPECT_FALSE(CatalogueHeldOpen());
 }
 
 const ArchiveNameCase kArchiveNameCases[] = {

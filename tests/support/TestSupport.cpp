@@ -47,6 +47,13 @@ std::string ReadFile(const fs::path& path)
     return s.str();
 }
 
+void ReadField(CatalogueReader& reader, std::string& out)
+{
+    const CatalogueReader::Field field = reader.NextField();
+    out.clear();
+    reader.AppendField(out, field);
+}
+
 fs::path TestGameProgram()
 {
 #ifdef _WIN32

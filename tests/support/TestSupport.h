@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "platform/CatalogueReader.h"
 #include "platform/InputFile.h"
 #include "platform/Runtime.h"
 #include "support/RecordingUiServices.h"
@@ -32,6 +33,14 @@ fs::path PathFromUtf8(std::string_view utf8);
 
 void WriteFile(const fs::path& path, std::string_view bytes);
 std::string ReadFile(const fs::path& path);
+
+// True while this process holds the file open: a descriptor left on it keeps
+// a player's catalogue from being replaced or removed under Windows.
+bool HeldOpen(const fs::path& path);
+
+// The next field's text, as the program makes it. Raises error 62 past the
+// end and then leaves out as it was.
+void ReadField(CatalogueReader& reader, std::string& out);
 
 // The folder this test program runs from, where the stand-in game is built.
 fs::path ProgramFolder();

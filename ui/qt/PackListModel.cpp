@@ -39,7 +39,6 @@ QVariant PackListModel::data(const QModelIndex& index, int role) const
         return {};
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
-    ++textsMade_;
     // The batch that holds the row: the last whose first row is not after it.
     const auto row = static_cast<std::size_t>(index.row());
     const std::size_t batch = static_cast<std::size_t>(std::upper_bound(firsts_.begin(), firsts_.end(), row) - firsts_.begin()) - 1;

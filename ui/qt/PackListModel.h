@@ -37,10 +37,6 @@ public:
     // again only after new names or in another font.
     int WidestTextWidth(const QFontMetrics& metrics) const;
 
-    // How many names have been turned into text so far: with a huge
-    // catalogue it must stay near the number of entries shown.
-    std::size_t TextsMade() const noexcept { return textsMade_; }
-
 private:
     static QString Text(const PackNames& names, std::size_t i);
 
@@ -48,7 +44,6 @@ private:
     std::vector<PackNames> batches_; // one per AddItems, in order
     std::vector<std::size_t> firsts_; // the first row of each
     std::size_t count_ = 0;
-    mutable std::size_t textsMade_ = 0;
     mutable QString measuredFont_; // the font and count the width is for
     mutable std::size_t measuredCount_ = 0;
     mutable int widest_ = 0;

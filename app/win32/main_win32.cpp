@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cxxabi.h>
 #include <cstdlib>
 #include <exception>
 
@@ -19,12 +20,11 @@ namespace {
 // has one, then the end. fputs rather than printf, which is 20 KB more.
 [[noreturn]] void Terminate() noexcept
 {
-    // The exception is rethrown to be read: with none active, that rethrow
-    // comes back here (the language calls std::terminate), which says so.
-    // std::current_exception would bring the library's exception_ptr.
-    static bool rethrown = false;
-    if (!rethrown) {
-        rethrown = true;
+    // Asked of the ABI rather than by rethrowing: with no exception active a
+    // rethrow would call std::terminate again from inside this handler.
+    if (!abi::__cxa_current_exception_type()) {
+        std::fputs("terminate called without an active exception\n", stderr);
+    } else {
         try {
             throw;
         } catch (const std::exception& e) {
@@ -34,8 +34,6 @@ namespace {
         } catch (...) {
             std::fputs("terminate called after throwing an exception\n", stderr);
         }
-    } else {
-        std::fputs("terminate called without an active exception\n", stderr);
     }
     std::abort();
 }

@@ -28,6 +28,13 @@ public:
     // Moves to the next record; false at the end. Raises the read's error.
     bool Next()
     {
+        if (count_ - next_ >= 2) { // the whole record read ahead
+            file_ = batch_[next_];
+            name_ = batch_[next_ + 1];
+            next_ += 2;
+            any_ = true;
+            return true;
+        }
         if (next_ == count_ && reader_.AtEnd()) {
             UpdateSlot();
             return false;

@@ -103,6 +103,62 @@ struct Marks {
         others = ~(blanks | separators);
     }
 };
+
+// The quotes among 64 bytes.
+std::uint64_t QuotesOf(const char* p) noexcept
+{
+    const __m128i quote = _mm_set1_epi8('"');
+    std::uint64_t quotes = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        quotes |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, quote)))) << (16 * k);
+    }
+    return quotes;
+}
+
+// Quoted fields each closed by one comma or line end (CR LF being one), the
+// catalogue's usual form. Each field's closing quote and the next one's
+// opening quote are then the next two quotes, found by clearing a bit each
+// in the blocks taken in turn, so that no field waits for the search of the
+// one before, and the one or two bytes between them tell whether the form
+// holds. Reads from pos, an opening quote, until the text takes another
+// form, the last whole block before limit has been read or out is full; pos
+// is then the first field not given.
+std::size_t QuotedFields(const char* base, std::size_t limit, std::size_t& pos, CatalogueReader::Field* out,
+    std::size_t count) noexcept
+{
+    constexpr std::size_t kNone = ~std::size_t(0);
+    std::size_t at = pos & ~std::size_t(63);
+    std::uint64_t quotes = QuotesOf(base + at) & (~std::uint64_t(0) << (pos - at));
+    const auto nextQuote = [&] {
+        while (quotes == 0) {
+            at += 64;
+            if (at >= limit)
+                return kNone;
+            quotes = QuotesOf(base + at);
+        }
+        const std::size_t quote = at + static_cast<std::size_t>(__builtin_ctzll(quotes));
+        quotes &= quotes - 1;
+        return quote;
+    };
+    std::size_t open = nextQuote(), n = 0;
+    while (n < count) {
+        const std::size_t close = nextQuote();
+        if (close == kNone)
+            break;
+        const std::size_t nextOpen = nextQuote();
+        if (nextOpen == kNone)
+            break;
+        const char* const between = base + close + 1;
+        const bool usual = nextOpen - close == 2 ? *between == ',' || *between == '\n' || *between == '\r'
+                                                 : nextOpen - close == 3 && between[0] == '\r' && between[1] == '\n';
+        if (!usual)
+            break;
+        out[n++] = {open + 1, close, open};
+        open = pos = nextOpen;
+    }
+    return n;
+}
 #endif
 
 } // namespace
@@ -145,74 +201,10 @@ std::size_t CatalogueReader::NextFields(Field* out, std::size_t count) noexcept
 
     std::size_t n = 0;
     while (n < count) {
-        // Most fields are quoted, with a separator and maybe blanks between
-        // them: each field's closing quote and the next one's opening quote
-        // are then the next two quotes of the blocks taken in turn, found by
-        // clearing a bit each, so that no field waits for the one before.
         if (pos < limit && base[pos] == '"') {
-            std::size_t quoteAt = pos & ~std::size_t(63);
-            Marks marks(base + quoteAt);
-            std::uint64_t quotes = marks.quotes & (~std::uint64_t(0) << (pos - quoteAt));
-            // The next quote's block, or false past the last whole block.
-            const auto nextQuote = [&] {
-                while (quotes == 0) {
-                    quoteAt += 64;
-                    if (quoteAt >= limit)
-                        return false;
-                    marks = Marks(base + quoteAt);
-                    quotes = marks.quotes;
-                }
-                return true;
-            };
             const std::size_t from = pos;
-            while (n < count) {
-                const std::size_t open = quoteAt + static_cast<std::size_t>(__builtin_ctzll(quotes));
-                quotes &= quotes - 1;
-                if (!nextQuote())
-                    break;
-                const std::size_t close = quoteAt + static_cast<std::size_t>(__builtin_ctzll(quotes));
-                quotes &= quotes - 1;
-                const std::size_t closeAt = quoteAt;
-                const Marks closeMarks = marks;
-                if (!nextQuote())
-                    break;
-                const std::size_t nextOpen = quoteAt + static_cast<std::size_t>(__builtin_ctzll(quotes));
-                // Between the two, only blanks and at most one separator (CR LF being one).
-                const std::uint64_t after = ~((std::uint64_t(2) << (close - closeAt)) - 1); // 0 when close ends its block
-                const std::uint64_t before = (std::uint64_t(1) << (nextOpen - quoteAt)) - 1;
-                std::uint64_t high, low; // the separators in close's block and in nextOpen's
-                if (closeAt == quoteAt) {
-                    if (closeMarks.others & after & before)
-                        break;
-                    high = closeMarks.separators & after & before;
-                    low = 0;
-                } else if (closeAt + 64 == quoteAt) {
-                    if ((closeMarks.others & after) | (marks.others & before))
-                        break;
-                    high = closeMarks.separators & after;
-                    low = marks.separators & before;
-                } else {
-                    break;
-                }
-                if ((high & (high - 1)) | (low & (low - 1)) | (high && low)) {
-                    // Two separators or more: fine only as CR LF, side by side.
-                    bool pair;
-                    std::size_t cr;
-                    if (high && low) {
-                        pair = high == std::uint64_t(1) << 63 && low == 1;
-                        cr = closeAt + 63;
-                    } else {
-                        const std::uint64_t both = high | low, rest = both & (both - 1);
-                        pair = rest == (both & (0 - both)) << 1;
-                        cr = (high ? closeAt : quoteAt) + static_cast<std::size_t>(__builtin_ctzll(both));
-                    }
-                    if (!pair || base[cr] != '\r' || base[cr + 1] != '\n')
-                        break;
-                }
-                out[n++] = {open + 1, close, open};
-                pos = nextOpen;
-            }
-            if (n == count || pos != from || base[pos] != '"')
+            n += QuotedFields(base, limit, pos, out + n, count - n);
+            if (n == count || pos != from)
                 continue;
         }
         const std::size_t start = find(&Marks::others, true, pos);

@@ -7,6 +7,7 @@
 #include "ui/win32/ControlIds.h"
 #include "ui/win32/Fonts.h"
 #include "ui/win32/Win32Text.h"
+#include "ui/win32/ToolTips.h"
 #include "ui/win32/WrappedLabel.h"
 #include "platform/windows/WideText.h"
 
@@ -216,17 +217,10 @@ void FormWindow::Create()
 
         if (c.toolTip.empty())
             continue;
-        if (!tooltip) {
-            tooltip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
-        }
+        if (!tooltip)
+            tooltip = CreateToolTips(window_, instance_);
         std::wstring tip = Wide(c.toolTip);
-        TTTOOLINFOW info{};
-        info.cbSize = sizeof info;
-        info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        info.hwnd = window_;
-        info.uId = reinterpret_cast<UINT_PTR>(handle);
-        info.lpszText = tip.data();
+        TTTOOLINFOW info = ToolOver(window_, handle, tip.data());
         ::SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
     }
     if (default_)

@@ -6,6 +6,7 @@
 #include "platform/RuntimeError.h"
 #include "ui/WidestNames.h"
 #include "ui/win32/Win32Text.h"
+#include "ui/win32/ToolTips.h"
 
 #include <commctrl.h>
 
@@ -113,15 +114,9 @@ void PackListControl::ShowChosen()
     ::PostMessageW(field_, EM_SCROLLCARET, 0, 0);
 
     tip_ = std::move(name);
-    TTTOOLINFOW info{};
-    info.cbSize = sizeof info;
-    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    info.hwnd = parent_;
-    info.uId = reinterpret_cast<UINT_PTR>(field_);
-    info.lpszText = tip_.data();
+    TTTOOLINFOW info = ToolOver(parent_, field_, tip_.data());
     if (!tooltip_) {
-        tooltip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, info.hwnd, nullptr, nullptr, nullptr);
+        tooltip_ = CreateToolTips(parent_, nullptr);
         if (!tooltip_)
             return;
         // A long name wraps, within about half a screen.

@@ -110,6 +110,14 @@ finish "Zandrel.exe's file"
 fi
 
 # ---- under Wine, in one kind of prefix
+# Each message Wine passes from one process to another takes several
+# wake-ups, and on a virtual machine a wake-up on another processor can take
+# a fraction of a millisecond: this prefix's programs all share one
+# processor, the other prefix's another (reading 150,000 names from the
+# pack list took 260 s spread over the processors, 70 s on one).
+cpus=($(python3 -c 'import os; print(*sorted(os.sched_getaffinity(0)))'))
+cpu=${cpus[$(((${#cpus[@]} - (bits == 32 ? 1 : 2) + ${#cpus[@]}) % ${#cpus[@]}))]}
+taskset -cp "$cpu" $$ >/dev/null || echo "note: the prefix's programs run on any processor (taskset failed)"
 # The checks make their game folders beside the checks program, and find
 # Zandrel.exe and the test game from there: each prefix gets a copy of its own.
 run="$build/wine$bits-run"

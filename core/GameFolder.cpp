@@ -28,10 +28,15 @@ std::string_view TakeLast(std::string_view& path)
 
 std::string Relative(std::string_view a, std::string_view b = {}, std::string_view c = {})
 {
-    std::string relative = "\\" + std::string(a);
+    // Appended piece by piece: GCC 12 warns, wrongly, of an overlapping copy
+    // in "\\" + std::string(...) at -O2.
+    std::string relative(1, '\\');
+    relative += a;
     for (const std::string_view part : {b, c}) {
-        if (!part.empty())
-            relative += "\\" + std::string(part);
+        if (!part.empty()) {
+            relative += '\\';
+            relative += part;
+        }
     }
     return relative;
 }

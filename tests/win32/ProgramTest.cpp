@@ -855,7 +855,7 @@ TEST_F(Box, RaisedWhileAnotherProgramIsInFrontHoldsTheMainWindow)
         if (GetForegroundWindow() != front)
             SetForegroundWindow(front);
         return GetForegroundWindow() == front && activeOfZandrel() == nullptr;
-    });
+    }, 15000); // the window manager can take a while on a busy machine
     EXPECT_TRUE(inFront) << "another program in front, and no window of Zandrel active";
 
     // The click's notification alone: a click on the button itself would

@@ -406,6 +406,7 @@ private slots:
         const QByteArray seventy("Championnat britannique des voitures de tourisme 1998, \xE9" "curies priv\xE9" "es");
         QTest::newRow("a 70-character name, window at the left") << seventy << false << true;
         QTest::newRow("a 70-character name, window at the right") << seventy << true << true;
+        QTest::newRow("a name about as wide as the field") << QByteArray("Pack de voitures n\xB0 0000001") << false << true;
         QTest::newRow("a name wider than the screen") << QByteArray(400, 'W') << true << false;
     }
 
@@ -429,15 +430,20 @@ private slots:
         QTRY_VERIFY(popup->isVisible());
 
         const QString name = packs->itemText(1);
-        QCOMPARE(name.size(), whole ? 70 : 400);
+        QCOMPARE(name, QString::fromLatin1(widest));
         const int text = packs->view()->fontMetrics().horizontalAdvance(name);
+        // The list's lines draw their text within the delegate's margins, and
+        // cut it when its exact advance, in fractions of a pixel, is wider.
+        const int margin = packs->view()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, packs->view()) + 1;
+        const qreal exact = QFontMetricsF(packs->view()->font(), packs->view()).horizontalAdvance(name);
         const QRect list = popup->geometry();
         const QRect viewport(packs->view()->viewport()->mapToGlobal(QPoint(0, 0)), packs->view()->viewport()->size());
         const QString where = QString("the list spans %1 to %2, the screen %3 to %4")
                                   .arg(list.left()).arg(list.right()).arg(screen.left()).arg(screen.right());
         QVERIFY2(list.right() <= screen.right() && list.left() >= screen.left(), qPrintable(where));
         if (whole) {
-            QVERIFY2(viewport.width() >= text, qPrintable(QString("%1 px for a %2 px name; %3").arg(viewport.width()).arg(text).arg(where)));
+            QVERIFY2(viewport.width() - 2 * margin >= exact,
+                qPrintable(QString("%1 px for a %2 px name between margins of %3 px; %4").arg(viewport.width()).arg(exact).arg(margin).arg(where)));
             QVERIFY(viewport.width() <= text + 40);
         } else {
             QCOMPARE(list.right(), screen.right());
@@ -446,7 +452,7 @@ private slots:
         QCOMPARE(packs->geometry(), field);
         QCOMPARE(field.size(), GeometryOf(*ui::frmZandrelLayout().Find("cboPack")).size());
 
-        if (whole) {
+        if (whole && name.size() == 70) {
             // The window and its open list as they stand on the screen.
             QImage shot(screen.size(), QImage::Format_RGB32);
             shot.fill(Qt::darkGray);

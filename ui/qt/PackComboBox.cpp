@@ -6,6 +6,7 @@
 #include "ui/qt/PackListModel.h"
 
 #include <QAbstractItemView>
+#include <QFontMetricsF>
 #include <QLayout>
 #include <QScreen>
 #include <QScrollBar>
@@ -51,7 +52,7 @@ void PackComboBox::FitPopupWidth()
     int around = frame.left() + frame.right();
     if (const QLayout* layout = popup->layout())
         around += layout->contentsMargins().left() + layout->contentsMargins().right();
-    const int wanted = names->WidestTextWidth(list->fontMetrics()) + margins + 2 * list->frameWidth() + bar + around;
+    const int wanted = names->WidestTextWidth(QFontMetricsF(list->font(), list)) + margins + 2 * list->frameWidth() + bar + around;
     // Qt moves the list left to keep it on screen: names are elided only in
     // a list wider than the screen.
     int room = wanted;

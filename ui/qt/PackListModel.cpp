@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace zandrel::qt {
 
@@ -53,7 +54,7 @@ QString PackListModel::Text(const PackNames& names, std::size_t i)
     return text;
 }
 
-int PackListModel::WidestTextWidth(const QFontMetrics& metrics) const
+int PackListModel::WidestTextWidth(const QFontMetricsF& metrics) const
 {
     // Metrics do not name their font: these measures tell apart the fonts
     // the list can be given (another size, another screen's density).
@@ -66,11 +67,15 @@ int PackListModel::WidestTextWidth(const QFontMetrics& metrics) const
         return widest_;
     int widest = 0;
     const auto advance = [&metrics](char32_t c) {
-        return c < 0x10000 ? metrics.horizontalAdvance(QChar(static_cast<char16_t>(c))) : metrics.horizontalAdvance(QString::fromUcs4(&c, 1));
+        const qreal width = c < 0x10000 ? metrics.horizontalAdvance(QChar(static_cast<char16_t>(c)))
+                                        : metrics.horizontalAdvance(QString::fromUcs4(&c, 1));
+        return static_cast<int>(std::ceil(width));
     };
+    // A line cuts a name whose advance is a fraction of a pixel wider than
+    // its room: the width is rounded up, never to the nearest.
     for (const PackNames& names : batches_)
         for (std::size_t index : ui::WidestNames(names, advance))
-            widest = std::max(widest, metrics.horizontalAdvance(Text(names, index)));
+            widest = std::max(widest, static_cast<int>(std::ceil(metrics.horizontalAdvance(Text(names, index)))));
     measuredFont_ = font;
     measuredCount_ = count_;
     widest_ = widest;

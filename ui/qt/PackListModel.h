@@ -7,7 +7,7 @@
 #include "core/PackNames.h"
 
 #include <QAbstractListModel>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QString>
 
 #include <cstddef>
@@ -33,9 +33,10 @@ public:
 
     void AddItems(PackNames names) override;
 
-    // The width of the widest name in a font's metrics. Measured once, and
-    // again only after new names or in another font.
-    int WidestTextWidth(const QFontMetrics& metrics) const;
+    // The width of the widest name in a font's metrics, in whole pixels
+    // rounded up. Measured once, and again only after new names or in
+    // another font.
+    int WidestTextWidth(const QFontMetricsF& metrics) const;
 
 private:
     static QString Text(const PackNames& names, std::size_t i);

@@ -116,7 +116,9 @@ fi
 # processor, the other prefix's another (reading 150,000 names from the
 # pack list took 260 s spread over the processors, 70 s on one).
 cpus=($(python3 -c 'import os; print(*sorted(os.sched_getaffinity(0)))'))
-cpu=${cpus[$(((${#cpus[@]} - (bits == 32 ? 1 : 2) + ${#cpus[@]}) % ${#cpus[@]}))]}
+n=${#cpus[@]}
+cpu=${cpus[n - 1]} # the last for the 32-bit prefix, the one before for the 64-bit one
+[ "$bits" = 64 ] && [ "$n" -gt 1 ] && cpu=${cpus[n - 2]}
 taskset -cp "$cpu" $$ >/dev/null || echo "note: the prefix's programs run on any processor (taskset failed)"
 # The checks make their game folders beside the checks program, and find
 # Zandrel.exe and the test game from there: each prefix gets a copy of its own.

@@ -225,6 +225,9 @@ inline std::pair<int, int> InkRows(const Pixels& pixels, int left, int right, in
 // that is nearer; never narrower than the field.
 inline void CheckOpenListWidth(HWND main, HWND packs, const std::wstring& widest)
 {
+    // The pointer away from where the list opens: a line under it would be
+    // highlighted, and the keys after the list closes would step from there.
+    MoveMouse(0, 0);
     BringToFront(main);
     SendMessageW(packs, CB_SHOWDROPDOWN, TRUE, 0);
     HWND openList = nullptr;

@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 The Zandrel developers
 # SPDX-License-Identifier: MIT
 # The first start from the menu, through the real program on a real X
-# display (run under xvfb-run), for a player with the game in its own hidden
+# display (run by with-display.sh), for a player with the game in its own hidden
 # prefix (~/.wine-toca2, no ~/.wine, WINEPREFIX unset): "zandrel
 # --choose-folder" opens its dialog on that game, and "Choisir" opens the
 # main window there and leaves a "Zandrel (Toca2)" menu entry. A folder

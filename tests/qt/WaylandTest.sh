@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 The Zandrel developers
 # SPDX-License-Identifier: MIT
 # The Linux program on Wayland, under weston (its X11 back end on the
-# virtual X display xvfb-run gives): maximising each window by its title
+# virtual X display with-display.sh gives): maximising each window by its title
 # bar's button (the main window, a message box, the help window, the exit
 # window) leaves the program running and the window at its size. Then, with
 # Qt's Wayland plugin hidden (a private mount namespace), QT_QPA_PLATFORM=

@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 The Zandrel developers
 # SPDX-License-Identifier: MIT
 # Runs a test program on the display in $DISPLAY (a virtual one of
-# xvfb-run's) once a window manager manages new windows there, and stops the
+# with-display.sh's) once a window manager manages new windows there, and stops the
 # manager afterwards. Usage: with-window-manager.sh PROGRAM [ARGUMENT...]
 set -u
 # A missing tool skips the test, but fails it where every tool must be
